@@ -1,0 +1,43 @@
+include(GoogleTest)
+
+# fogtalk_add_test(NAME <name> SOURCES <files...> LIBS <libs...>)
+# One GoogleTest executable; every TEST becomes its own CTest entry.
+function(fogtalk_add_test)
+    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
+    target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_compile_definitions(${T_NAME} PRIVATE
+        FOGTALK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        FOGTALK_BINARY_DIR="${CMAKE_BINARY_DIR}"
+        FOGTALK_RES_DIR="${FOGTALK_RES_DIR}")
+    gtest_discover_tests(${T_NAME}
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
+        DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# fogtalk_add_bench(NAME <name> SOURCES <files...> LIBS <libs...>)
+function(fogtalk_add_bench)
+    cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+    add_executable(${B_NAME} ${B_SOURCES})
+    target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+    set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+    target_compile_definitions(${B_NAME} PRIVATE
+        FOGTALK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        FOGTALK_BINARY_DIR="${CMAKE_BINARY_DIR}"
+        FOGTALK_RES_DIR="${FOGTALK_RES_DIR}")
+endfunction()
+
+# Adds every sub-folder of the current folder that has a CMakeLists.txt.
+function(fogtalk_add_subfolders)
+    file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(SORT children)
+    foreach(child ${children})
+        if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
+           AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+            add_subdirectory(${child})
+        endif()
+    endforeach()
+endfunction()
