@@ -22,12 +22,12 @@ inline constexpr const char* MSG_PLAYER_READ_ITEM = "MSG_PLAYER_READ_ITEM";  // 
 inline constexpr const char* MSG_STORY_ARTICLE_UNLOCKED = "MSG_STORY_ARTICLE_UNLOCKED";  // (int)
 inline constexpr const char* MSG_STORY_ARTICLE_FINISHED = "MSG_STORY_ARTICLE_FINISHED";  // (int)
 inline constexpr const char* MSG_STORY_PLAYER_READ_CHAPTER =
-    "MSG_STORY_PLAYER_READ_CHAPTER";                                 // (int chapterType)
+    "MSG_STORY_PLAYER_READ_CHAPTER";                               // (int chapterType)
 inline constexpr const char* MSG_SHAKE_EVENT = "MSG_SHAKE_EVENT";  // (bool, always true)
-inline constexpr const char* MSG_GESTURE_EVENT_LEFT = "MSG_GESTURE_EVENT_LEFT";    // ()
-inline constexpr const char* MSG_GESTURE_EVENT_RIGHT = "MSG_GESTURE_EVENT_RIGHT";  // ()
-inline constexpr const char* MSG_GESTURE_EVENT_UP = "MSG_GESTURE_EVENT_UP";        // ()
-inline constexpr const char* MSG_GESTURE_EVENT_DOWN = "MSG_GESTURE_EVENT_DOWN";    // ()
+inline constexpr const char* MSG_GESTURE_EVENT_LEFT = "MSG_GESTURE_EVENT_LEFT";        // ()
+inline constexpr const char* MSG_GESTURE_EVENT_RIGHT = "MSG_GESTURE_EVENT_RIGHT";      // ()
+inline constexpr const char* MSG_GESTURE_EVENT_UP = "MSG_GESTURE_EVENT_UP";            // ()
+inline constexpr const char* MSG_GESTURE_EVENT_DOWN = "MSG_GESTURE_EVENT_DOWN";        // ()
 inline constexpr const char* MSG_CHAT_HEADICON_ONCLICK = "MSG_CHAT_HEADICON_ONCLICK";  // (int)
 inline constexpr const char* MSG_CHAT_IMAGE_ONCLICK = "MSG_CHAT_IMAGE_ONCLICK";  // (string name)
 // (int guideId, Action onDismissed, Action openNext); either action may be empty.

@@ -19,7 +19,12 @@ enum class DSSystemEvent : int {
     SE_STEPS_UP = 4
 };
 
-enum class ItemType : int { ITEM_INVALID = 0, ITEM_CHARACTER = 1, ITEM_EVENT = 2, ITEM_REASONING = 3 };
+enum class ItemType : int {
+    ITEM_INVALID = 0,
+    ITEM_CHARACTER = 1,
+    ITEM_EVENT = 2,
+    ITEM_REASONING = 3
+};
 
 enum class ChapterType : int {
     CHAPTER_INVALID = 0,
@@ -33,7 +38,13 @@ enum class ChapterType : int {
 
 enum class ItemDsState : int { NONE = 0, WAIT = 1, CAN_TRIGGER = 2, TRIGGERED = 3 };
 
-enum class ItemAndTermState : int { INVALID = 0, LOCKED = 1, UNLOCKED = 2, SCANNED = 3, COLLECTED = 4 };
+enum class ItemAndTermState : int {
+    INVALID = 0,
+    LOCKED = 1,
+    UNLOCKED = 2,
+    SCANNED = 3,
+    COLLECTED = 4
+};
 
 enum class ArticleReadState : int { INVALID = 0, LOCKED = 1, READING = 2, FINISHED = 3 };
 

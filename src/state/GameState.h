@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "content/ChapterDesc.h"
+#include "content/GuideData.h"
+#include "core/JsonRecord.h"
+#include "state/CharacterState.h"
+#include "state/ChatState.h"
+#include "state/GameEventState.h"
+#include "state/ItemState.h"
+#include "state/PlayerState.h"
+#include "state/StoryState.h"
+
+namespace fog {
+
+class GameDataManager;
+
+// Everything the player has achieved. The gameplay manager owns the one record; each rule
+// manager changes its sub-record in place. Saved as compact JSON with exactly the members
+// Character, Chat, Event, Item, Story, Player, dui (ChapterDesc and GuideData are rebuilt from
+// content at every start and never written).
+struct GameState {
+    AllCharacterState Character;
+    ChatState Chat;
+    GameEventState Event;
+    ItemState Item;
+    StoryState Story;
+    PlayerState Player;
+    AllChapterDesc ChapterDesc;  // not saved
+    AllGuideData GuideData;      // not saved
+    std::string dui;
+
+    // Builds a new game's record from the content index (which must be loaded).
+    void LoadDefault(const GameDataManager& index);
+    // Fills ChapterDesc and GuideData from content; called after every load.
+    void LoadNonSaveData();
+
+    // The compact saved text, and its inverse (false when the text is not a game state).
+    std::string ToJson() const;
+    static bool FromJson(const std::string& text, GameState& out);
+};
+
+FOG_JSON_RECORD(GameState, Character, Chat, Event, Item, Story, Player, dui)
+
+}  // namespace fog
