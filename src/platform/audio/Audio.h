@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace fog {
+
+// Sound on SDL2_mixer. Short sounds are named events played in named categories, each with a
+// volume of 0 to 100 ("SoundEffect" is the game's category). Event "<name>" plays the file
+// "sounds/<name>.ogg", else "sounds/<name>.wav", from the resource root. When no audio device
+// can be opened the dummy driver is tried, and failing that everything runs silently: the calls
+// still work and the playing state follows the frame clock. Playing state and fades always follow
+// the frame clock (unscaled), so they answer the same with and without a device.
+class Audio {
+public:
+    using SoundId = std::uint64_t;  // 0 = none
+
+    // Opens the device (idempotent). False when even the silent fallback is in use.
+    static bool Init();
+    static void Shutdown();
+    static bool HasDevice();
+
+    static void SetCategoryVolume(std::string_view category, int volume);
+    // 100 for a category never set.
+    static int CategoryVolume(std::string_view category);
+
+    // Plays a named event at `volume` (0..1) of its category's volume. 0 and an error logged
+    // when the event has no file.
+    static SoundId PlaySound(std::string_view name, std::string_view category = "SoundEffect",
+                             float volume = 1.0f);
+    static void StopSound(SoundId id);
+    static bool IsSoundPlaying(SoundId id);
+    static void StopAllSounds();
+
+    // Called once per frame after FrameTime::Advance: ends finished sounds, runs the music
+    // sources' fades.
+    static void Tick();
+};
+
+}  // namespace fog
