@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL_ttf.h>
+
 #include <string>
 
 namespace fog {
@@ -26,6 +28,10 @@ public:
     static float Advance(char32_t c, bool bold, float fontSize);
     static float Ascent(bool bold, float fontSize);
     static float Descent(bool bold, float fontSize);  // positive, below the baseline
+
+    // The face for rasterising at a pixel size (hinted, cached; bold without a bold file is
+    // the regular face with the bold style). nullptr when no font is available.
+    static TTF_Font* RenderFont(bool bold, int pixelSize);
 
     // Changes with every font switch, so caches keyed by glyphs know when to drop.
     static int Generation();

@@ -1,0 +1,307 @@
+#include "platform/text/FontLibrary.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/base/Logger.h"
+
+namespace fog {
+namespace {
+
+constexpr const char* kTag = "SYSTEM";
+constexpr const char* kFamily = "Noto Sans CJK SC";
+// Metrics are read at this pixel size without hinting and scaled linearly to any size.
+constexpr int kMetricSize = 256;
+
+struct FaceFile {
+    std::string path;
+    int index = 0;
+};
+
+struct MetricFace {
+    TTF_Font* font = nullptr;
+    float ascent = 0.0f;     // per pixel of font size
+    float descent = 0.0f;    // positive
+    std::vector<float> bmp;  // advance per pixel of font size; < 0 = not read yet
+    std::unordered_map<char32_t, float> other;
+};
+
+struct State {
+    bool resolved = false;
+    bool available = false;
+    bool explicitFont = false;
+    std::string explicitRegular;
+    std::string explicitBold;
+    FaceFile regular;
+    FaceFile bold;
+    bool syntheticBold = false;
+    MetricFace metrics[2];
+    std::map<std::pair<bool, int>, TTF_Font*> renderFonts;
+    int generation = 1;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+bool EnsureTtf() {
+    if (TTF_WasInit() > 0)
+        return true;
+    if (TTF_Init() != 0) {
+        Logger::Error(kTag, "Font engine failed to start: {0}", TTF_GetError());
+        return false;
+    }
+    return true;
+}
+
+// The face of a collection whose family is the game's font, else the first.
+int FaceIndexInFile(const std::string& path) {
+    TTF_Font* probe = TTF_OpenFontIndex(path.c_str(), 16, 0);
+    if (!probe)
+        return 0;
+    long faces = TTF_FontFaces(probe);
+    TTF_CloseFont(probe);
+    for (long i = 0; i < faces; ++i) {
+        TTF_Font* f = TTF_OpenFontIndex(path.c_str(), 16, i);
+        if (!f)
+            continue;
+        const char* family = TTF_FontFaceFamilyName(f);
+        bool match = family && std::strcmp(family, kFamily) == 0;
+        TTF_CloseFont(f);
+        if (match)
+            return static_cast<int>(i);
+    }
+    return 0;
+}
+
+// Asks fontconfig for the game's family in a style; empty when the match is another family.
+FaceFile Match(const char* pattern, bool wantBold, bool requireFamily) {
+    FaceFile result;
+    if (!FcInit())
+        return result;
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+    if (!pat)
+        return result;
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res;
+    FcPattern* match = FcFontMatch(nullptr, pat, &res);
+    FcPatternDestroy(pat);
+    if (!match)
+        return result;
+    bool familyOk = !requireFamily;
+    FcChar8* family = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
+        if (std::strcmp(reinterpret_cast<const char*>(family), kFamily) == 0)
+            familyOk = true;
+    }
+    int weight = 0;
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (familyOk && (!wantBold || weight >= FC_WEIGHT_BOLD) &&
+        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        result.path = reinterpret_cast<const char*>(file);
+        result.index = index;
+    }
+    FcPatternDestroy(match);
+    return result;
+}
+
+void CloseAll() {
+    State& s = S();
+    for (auto& m : s.metrics) {
+        if (m.font)
+            TTF_CloseFont(m.font);
+        m = MetricFace{};
+    }
+    for (auto& [key, font] : s.renderFonts)
+        TTF_CloseFont(font);
+    s.renderFonts.clear();
+}
+
+TTF_Font* OpenFace(const FaceFile& face, int size, bool boldStyle) {
+    TTF_Font* f = TTF_OpenFontIndex(face.path.c_str(), size, face.index);
+    if (f && boldStyle)
+        TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    return f;
+}
+
+bool OpenMetrics() {
+    State& s = S();
+    for (int b = 0; b < 2; ++b) {
+        const FaceFile& face = (b == 1 && !s.syntheticBold) ? s.bold : s.regular;
+        TTF_Font* f = OpenFace(face, kMetricSize, b == 1 && s.syntheticBold);
+        if (!f) {
+            Logger::Error(kTag, "Font {0} cannot be opened: {1}", face.path, TTF_GetError());
+            return false;
+        }
+        TTF_SetFontHinting(f, TTF_HINTING_NONE);
+        s.metrics[b].font = f;
+        s.metrics[b].ascent = static_cast<float>(TTF_FontAscent(f)) / kMetricSize;
+        s.metrics[b].descent = static_cast<float>(-TTF_FontDescent(f)) / kMetricSize;
+        s.metrics[b].bmp.assign(0x10000, -1.0f);
+    }
+    return true;
+}
+
+void Resolve() {
+    State& s = S();
+    if (s.resolved)
+        return;
+    s.resolved = true;
+    s.available = false;
+    if (!EnsureTtf())
+        return;
+    s.regular = {};
+    s.bold = {};
+    s.syntheticBold = false;
+    std::string regular = s.explicitRegular;
+    std::string bold = s.explicitBold;
+    if (!s.explicitFont) {
+        if (const char* env = std::getenv("FOGTALK_FONT"); env && *env)
+            regular = env;
+    }
+    if (!regular.empty()) {
+        s.regular = {regular, FaceIndexInFile(regular)};
+        if (!bold.empty()) {
+            s.bold = {bold, FaceIndexInFile(bold)};
+        } else {
+            s.syntheticBold = true;
+        }
+    } else {
+        s.regular = Match("Noto Sans CJK SC:style=Regular", false, true);
+        s.bold = Match("Noto Sans CJK SC:style=Bold", true, true);
+        if (s.regular.path.empty()) {
+            s.regular = Match("sans-serif:lang=zh-cn", false, false);
+            if (!s.regular.path.empty()) {
+                Logger::Warning(kTag, "Font {0} not found; using {1}", kFamily, s.regular.path);
+            }
+        }
+        if (s.bold.path.empty())
+            s.syntheticBold = true;
+    }
+    if (s.regular.path.empty()) {
+        Logger::Error(kTag, "No font found for the text");
+        return;
+    }
+    if (!OpenMetrics()) {
+        CloseAll();
+        return;
+    }
+    s.available = true;
+}
+
+float ReadAdvance(MetricFace& m, char32_t c) {
+    int minx, maxx, miny, maxy, advance = 0;
+    if (TTF_GlyphMetrics32(m.font, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance) !=
+        0) {
+        advance = 0;
+    }
+    return static_cast<float>(advance) / kMetricSize;
+}
+
+}  // namespace
+
+void FontLibrary::SetFontFile(const std::string& regularFile, const std::string& boldFile) {
+    State& s = S();
+    CloseAll();
+    s.explicitFont = true;
+    s.explicitRegular = regularFile;
+    s.explicitBold = boldFile;
+    s.resolved = false;
+    ++s.generation;
+}
+
+void FontLibrary::UseDefaultFont() {
+    State& s = S();
+    CloseAll();
+    s.explicitFont = false;
+    s.explicitRegular.clear();
+    s.explicitBold.clear();
+    s.resolved = false;
+    ++s.generation;
+}
+
+const std::string& FontLibrary::RegularFile() {
+    Resolve();
+    return S().regular.path;
+}
+
+const std::string& FontLibrary::BoldFile() {
+    Resolve();
+    State& s = S();
+    return s.syntheticBold ? s.regular.path : s.bold.path;
+}
+
+bool FontLibrary::IsAvailable() {
+    Resolve();
+    return S().available;
+}
+
+float FontLibrary::Advance(char32_t c, bool bold, float fontSize) {
+    Resolve();
+    State& s = S();
+    if (!s.available)
+        return 0.0f;
+    MetricFace& m = s.metrics[bold ? 1 : 0];
+    if (c < 0x10000) {
+        float& a = m.bmp[c];
+        if (a < 0.0f)
+            a = ReadAdvance(m, c);
+        return a * fontSize;
+    }
+    auto it = m.other.find(c);
+    if (it == m.other.end())
+        it = m.other.emplace(c, ReadAdvance(m, c)).first;
+    return it->second * fontSize;
+}
+
+float FontLibrary::Ascent(bool bold, float fontSize) {
+    Resolve();
+    return S().available ? S().metrics[bold ? 1 : 0].ascent * fontSize : 0.0f;
+}
+
+float FontLibrary::Descent(bool bold, float fontSize) {
+    Resolve();
+    return S().available ? S().metrics[bold ? 1 : 0].descent * fontSize : 0.0f;
+}
+
+TTF_Font* FontLibrary::RenderFont(bool bold, int pixelSize) {
+    Resolve();
+    State& s = S();
+    if (!s.available || pixelSize <= 0)
+        return nullptr;
+    auto key = std::make_pair(bold, pixelSize);
+    auto it = s.renderFonts.find(key);
+    if (it != s.renderFonts.end())
+        return it->second;
+    const FaceFile& face = (bold && !s.syntheticBold) ? s.bold : s.regular;
+    TTF_Font* f = OpenFace(face, pixelSize, bold && s.syntheticBold);
+    if (!f)
+        Logger::Error(kTag, "Font {0} cannot be opened: {1}", face.path, TTF_GetError());
+    s.renderFonts.emplace(key, f);
+    return f;
+}
+
+int FontLibrary::Generation() {
+    return S().generation;
+}
+
+void FontLibrary::Shutdown() {
+    State& s = S();
+    CloseAll();
+    s.resolved = false;
+    s.available = false;
+    ++s.generation;
+}
+
+}  // namespace fog

@@ -1,0 +1,140 @@
+#include "platform/text/TextDrawer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/text/FontLibrary.h"
+#include "platform/text/TextLayouter.h"
+
+namespace fog {
+namespace {
+
+// Draws onto a surface through the software renderer, as headless runs do.
+class TextDrawerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FontLibrary::IsAvailable());
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(m_surface, nullptr);
+        m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+        ASSERT_NE(m_renderer, nullptr);
+        Clear();
+    }
+    void TearDown() override {
+        TextDrawer::ReleaseRenderer(m_renderer);
+        SDL_DestroyRenderer(m_renderer);
+        SDL_FreeSurface(m_surface);
+    }
+    void Clear() {
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+    }
+    std::uint32_t Pixel(int x, int y) {
+        SDL_RenderFlush(m_renderer);
+        return static_cast<std::uint32_t*>(m_surface->pixels)[y * m_surface->pitch / 4 + x];
+    }
+    static int Red(std::uint32_t p) { return (p >> 16) & 0xFF; }
+    static int Green(std::uint32_t p) { return (p >> 8) & 0xFF; }
+    static int Blue(std::uint32_t p) { return p & 0xFF; }
+    static bool Lit(std::uint32_t p) { return (p & 0xFFFFFF) != 0; }
+
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+};
+
+TEST_F(TextDrawerTest, InkLandsInsideEachCharactersBoxAtTheGivenOriginAndScale) {
+    TextSettings settings;
+    settings.fontSize = 20;
+    TextLayout layout;
+    TextLayouter::Layout("雾港之夜\n旧档案袋", settings, {200, 100}, layout);
+    const Vector2 origin{13.0f, 21.0f};
+    const float scale = 1.5f;
+    TextDrawer::Draw(m_renderer, layout, origin, scale);
+    EXPECT_EQ(TextDrawer::LastDrawnGlyphs(), 8);
+    // Every lit pixel is inside some character's box (mapped to pixels), and every box has ink.
+    std::vector<int> inkPerChar(layout.characters.size(), 0);
+    int stray = 0;
+    for (int y = 0; y < m_surface->h; ++y) {
+        for (int x = 0; x < m_surface->w; ++x) {
+            if (!Lit(Pixel(x, y)))
+                continue;
+            bool inside = false;
+            for (std::size_t i = 0; i < layout.characters.size(); ++i) {
+                const TextCharInfo& ch = layout.characters[i];
+                float left = origin.x + ch.topLeftX * scale,
+                      right = origin.x + ch.topRightX * scale;
+                float top = origin.y + ch.ascender * scale,
+                      bottom = origin.y + ch.descender * scale;
+                if (x >= std::floor(left) && x <= std::ceil(right) && y >= std::floor(top) &&
+                    y <= std::ceil(bottom)) {
+                    inside = true;
+                    ++inkPerChar[i];
+                }
+            }
+            if (!inside)
+                ++stray;
+        }
+    }
+    EXPECT_EQ(stray, 0);
+    for (std::size_t i = 0; i < layout.characters.size(); ++i) {
+        if (layout.characters[i].visible)
+            EXPECT_GT(inkPerChar[i], 20) << i;
+    }
+}
+
+TEST_F(TextDrawerTest, ColoursTintAndFadeAndHiddenCharactersAreNotDrawn) {
+    TextSettings settings;
+    settings.fontSize = 40;
+    settings.maxVisibleLines = 1;
+    TextLayout layout;
+    TextLayouter::Layout("<color=#FF0000>一</color><color=#00FF00>一</color>\n一", settings,
+                         {400, 300}, layout);
+    TextDrawer::Draw(m_renderer, layout, {0, 0}, 1.0f);
+    EXPECT_EQ(TextDrawer::LastDrawnGlyphs(), 2);
+    // The middle of the horizontal stroke of "一".
+    const auto& red = layout.characters[0];
+    const auto& green = layout.characters[1];
+    int y = static_cast<int>(std::lround(red.baseline - 0.35f * 40));
+    int bestRed = 0, bestGreen = 0;
+    for (int dy = -4; dy <= 4; ++dy) {
+        std::uint32_t p = Pixel(static_cast<int>((red.topLeftX + red.topRightX) / 2), y + dy);
+        std::uint32_t q = Pixel(static_cast<int>((green.topLeftX + green.topRightX) / 2), y + dy);
+        if (Red(p) > bestRed)
+            bestRed = Red(p);
+        if (Green(q) > bestGreen)
+            bestGreen = Green(q);
+        EXPECT_EQ(Green(p), 0);
+        EXPECT_EQ(Blue(p), 0);
+        EXPECT_EQ(Red(q), 0);
+    }
+    EXPECT_GT(bestRed, 240);
+    EXPECT_GT(bestGreen, 240);
+
+    Clear();
+    TextDrawer::Draw(m_renderer, layout, {0, 0}, 1.0f, Color{1, 1, 1, 0.5f});
+    int fadedRed = 0;
+    for (int dy = -4; dy <= 4; ++dy) {
+        fadedRed = std::max(
+            fadedRed, Red(Pixel(static_cast<int>((red.topLeftX + red.topRightX) / 2), y + dy)));
+    }
+    EXPECT_NEAR(fadedRed, 128, 3);
+}
+
+TEST_F(TextDrawerTest, LinesOutsideTheClipAreSkipped) {
+    TextSettings settings;
+    settings.fontSize = 20;
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "雾港之夜\n";
+    TextLayout layout;
+    TextLayouter::Layout(text, settings, {200, 0}, layout);
+    TextDrawer::Draw(m_renderer, layout, {0, -1000.0f}, 1.0f);
+    // 300 pixels of surface hold about 10 lines of 29 units; a margin line on each side.
+    EXPECT_GT(TextDrawer::LastDrawnGlyphs(), 30);
+    EXPECT_LT(TextDrawer::LastDrawnGlyphs(), 4 * 14);
+}
+
+}  // namespace
+}  // namespace fog
