@@ -12,6 +12,8 @@ namespace fog {
 // The content index, loaded once at start from "data/HelpData/GameDataHelpData".
 class GameDataManager {
 public:
+    static constexpr const char* RESOURCE_PATH = "data/HelpData/GameDataHelpData";
+
     // Loads the index resource; remembers whether it was found.
     void Init();
     // Uses an index built in memory (tests, tools).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "core/JsonRecord.h"
@@ -10,6 +11,21 @@ namespace fog {
 // The members' JSON names are the field names (m_...).
 class GameplayConfig {
 public:
+    static constexpr const char* RESOURCE_PATH = "data/HelpData/GameplayConfig";
+
+    // Reads the tuning values resource over this record; false (and an error under "SYSTEM")
+    // when it is missing or is not this record, leaving the values as they were.
+    bool Load();
+    // Reads tuning values from JSON text; false when the text is not this record.
+    bool LoadFromText(std::string_view text);
+
+    // The running game's tuning values, for code that has no handle on the gameplay manager
+    // (a sentence's typing delay). The gameplay manager sets it in Init to its own record and
+    // keeps that record alive; until then (and after SetCurrent(nullptr)) a record with the
+    // defaults below is current.
+    static void SetCurrent(const GameplayConfig* config);
+    static const GameplayConfig& Current();
+
     int WaitSecondsWhenAIDsTriggerIsBlocked() const {
         return m_waitSecondsWhenAIDsTriggerIsBlocked;
     }

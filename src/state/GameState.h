@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "content/ChapterDesc.h"
 #include "content/GuideData.h"
@@ -21,6 +22,11 @@ class GameDataManager;
 // Character, Chat, Event, Item, Story, Player, dui (ChapterDesc and GuideData are rebuilt from
 // content at every start and never written).
 struct GameState {
+    // How a text reads as a game state: not JSON at all (or a member of the wrong type), JSON
+    // that is no game state (not an object, or an object with none of the saved members), or
+    // a record.
+    enum class ParseResult { Ok, NotJson, NotAGameState };
+
     AllCharacterState Character;
     ChatState Chat;
     GameEventState Event;
@@ -37,8 +43,11 @@ struct GameState {
     void LoadNonSaveData();
 
     // The compact saved text, and its inverse (false when the text is not a game state).
+    // `out` is replaced only by a record that was read whole; the containers' working forms
+    // are rebuilt. ChapterDesc and GuideData of `out` are left as they were.
     std::string ToJson() const;
     static bool FromJson(const std::string& text, GameState& out);
+    static ParseResult Parse(std::string_view text, GameState& out);
 };
 
 FOG_JSON_RECORD(GameState, Character, Chat, Event, Item, Story, Player, dui)

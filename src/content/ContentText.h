@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/JsonRecord.h"
+#include "core/Utils.h"
+
+namespace fog {
+
+// The content texts of the game and how a record is read from one.
+struct ContentText {
+    ContentText() = delete;
+
+    static constexpr const char* ITEMS = "data/item/items";
+    static constexpr const char* STORY_CONTENTS = "data/story/storycontents";
+    static constexpr const char* CHARACTER_DEFAULT_STATE =
+        "data/DefaultGameState/CharacterDefaultState";
+    static constexpr const char* CHAPTER_DESCRIPTION = "data/DefaultGameState/ChapterDescription";
+    static constexpr const char* GUIDE_DATA = "data/DefaultGameState/GuideData";
+
+    // "data/ds/{character}/{fileName}": where a dialog sheet's text lies.
+    static std::string DialogSheetPath(int dsid, const std::string& fileName);
+
+    // The JSON object of a text, or nullopt when the text is empty or not a JSON object.
+    static std::optional<nlohmann::json> ParseObject(std::string_view text);
+
+    // A record read from a text: nullopt when the text is empty, is not a JSON object, or has
+    // a member of the wrong type.
+    template <typename T>
+    static std::optional<T> Parse(std::string_view text) {
+        auto json = ParseObject(text);
+        if (!json)
+            return std::nullopt;
+        try {
+            return json->get<T>();
+        } catch (const nlohmann::json::exception&) {
+            return std::nullopt;
+        }
+    }
+
+    // A record read from the content text at `path` (deciphered).
+    template <typename T>
+    static std::optional<T> Load(std::string_view path) {
+        return Parse<T>(Utils::GetJsonFileText(path));
+    }
+};
+
+}  // namespace fog

@@ -1,0 +1,104 @@
+#include "core/CipherSettings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/base/Resources.h"
+
+namespace fog {
+
+namespace {
+
+bool Fail(std::string* error, std::string message) {
+    if (error)
+        *error = std::move(message);
+    return false;
+}
+
+std::optional<std::string> Env(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value)
+        return std::nullopt;
+    return std::string(value);
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+bool CipherSettings::ParseHex(std::string_view hex, EncryptHelper::Block& out) {
+    if (hex.size() != 16)
+        return false;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const int hi = HexDigit(hex[2 * i]);
+        const int lo = HexDigit(hex[2 * i + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        out[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    return true;
+}
+
+bool CipherSettings::LoadFromText(std::string_view text, const std::string& origin,
+                                  std::string* error) {
+    std::optional<std::string> key = Env("FOGTALK_CIPHER_KEY");
+    std::optional<std::string> iv = Env("FOGTALK_CIPHER_IV");
+    if (!text.empty()) {
+        const auto json = nlohmann::json::parse(text, nullptr, false);
+        if (json.is_discarded() || !json.is_object()) {
+            return Fail(error, "cipher settings " + origin + " are not a JSON object");
+        }
+        if (!key && json.contains("key") && json["key"].is_string())
+            key = json["key"];
+        if (!iv && json.contains("iv") && json["iv"].is_string())
+            iv = json["iv"];
+    }
+    if (!key || !iv) {
+        return Fail(error, "no cipher key configured: " + origin +
+                               " lacks \"key\"/\"iv\" and FOGTALK_CIPHER_KEY/FOGTALK_CIPHER_IV "
+                               "are not set");
+    }
+    EncryptHelper::Block keyBytes{};
+    EncryptHelper::Block ivBytes{};
+    if (!ParseHex(*key, keyBytes)) {
+        return Fail(error, "cipher key from " + origin + " is not 16 hex digits");
+    }
+    if (!ParseHex(*iv, ivBytes)) {
+        return Fail(error, "cipher IV from " + origin + " is not 16 hex digits");
+    }
+    EncryptHelper::SetKey(keyBytes, ivBytes);
+    return true;
+}
+
+bool CipherSettings::LoadFromResources(std::string* error) {
+    std::string text;
+    if (Resources::IsMounted() && Resources::Exists(RESOURCE_PATH)) {
+        text = Resources::ReadText(RESOURCE_PATH).value_or("");
+    }
+    return LoadFromText(text, std::string("resource ") + RESOURCE_PATH, error);
+}
+
+bool CipherSettings::LoadFromFile(const std::string& path, std::string* error) {
+    std::string text;
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        text = buffer.str();
+    }
+    return LoadFromText(text, path, error);
+}
+
+}  // namespace fog
