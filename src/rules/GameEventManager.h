@@ -58,8 +58,8 @@ private:
     bool ItemConditionHolds(const DsBaseInfo& info) const;
     bool DsConditionHolds(const DsBaseInfo& info) const;
     bool AddAIDsEvent(int dsid);
-    // Starts it when the screen and the rules allow; else postpones it. True when started.
-    bool TryStartOrPostpone(AIDsEvent& event);
+    // Starts the sheet when the screen and the rules allow it; true when started.
+    bool TryStart(int dsid);
     void RegisterListeners();
     void OnShake(bool shaken);
 
