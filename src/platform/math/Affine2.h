@@ -27,7 +27,8 @@ struct Affine2 {
     }
     // Translation · rotation · scale, the local map of a transform.
     static Affine2 Trs(Vector2 t, float degrees, Vector2 s) {
-        if (degrees == 0.0f) return {s.x, 0, 0, s.y, t.x, t.y};
+        if (degrees == 0.0f)
+            return {s.x, 0, 0, s.y, t.x, t.y};
         const float r = degrees * 3.14159265358979f / 180.0f;
         const float cs = std::cos(r);
         const float sn = std::sin(r);
@@ -38,22 +39,19 @@ struct Affine2 {
     Vector2 ApplyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
 
     friend Affine2 operator*(const Affine2& m, const Affine2& n) {
-        return {m.a * n.a + m.c * n.b,         m.b * n.a + m.d * n.b,
-                m.a * n.c + m.c * n.d,         m.b * n.c + m.d * n.d,
+        return {m.a * n.a + m.c * n.b,          m.b * n.a + m.d * n.b,
+                m.a * n.c + m.c * n.d,          m.b * n.c + m.d * n.d,
                 m.a * n.tx + m.c * n.ty + m.tx, m.b * n.tx + m.d * n.ty + m.ty};
     }
 
     float Determinant() const { return a * d - b * c; }
     Affine2 Inverse() const {
         const float det = Determinant();
-        if (det == 0.0f) return {0, 0, 0, 0, 0, 0};
+        if (det == 0.0f)
+            return {0, 0, 0, 0, 0, 0};
         const float inv = 1.0f / det;
-        return {d * inv,
-                -b * inv,
-                -c * inv,
-                a * inv,
-                (c * ty - d * tx) * inv,
-                (b * tx - a * ty) * inv};
+        return {
+            d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }
     // Rotation of the x axis, in degrees (counter-clockwise, y up).
     float AngleDegrees() const { return std::atan2(b, a) * 180.0f / 3.14159265358979f; }

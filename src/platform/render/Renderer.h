@@ -1,0 +1,88 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/math/Affine2.h"
+#include "platform/math/Geometry.h"
+#include "platform/render/TextureRegion.h"
+
+namespace fog {
+
+// Draws the canvas into pixels with an SDL renderer: a window's renderer, or the software
+// renderer on a surface when there is no display (byte-stable, for reference images). The
+// 720×1280 canvas is scaled to fit the output and centred.
+class Renderer {
+public:
+    static constexpr float kCanvasWidth = 720.0f;
+    static constexpr float kCanvasHeight = 1280.0f;
+
+    // A software renderer drawing onto its own surface of that many pixels.
+    static std::unique_ptr<Renderer> CreateHeadless(int pixelWidth, int pixelHeight);
+    // Takes over an SDL renderer of a window (not owned: the window destroys it).
+    static std::unique_ptr<Renderer> CreateForWindow(SDL_Renderer* renderer);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    SDL_Renderer* Sdl() const { return m_renderer; }
+    bool IsHeadless() const { return m_surface != nullptr; }
+    SDL_Surface* Surface() const { return m_surface; }
+
+    // Re-reads the output size (after a resize) and recomputes the canvas fit.
+    void UpdateOutputSize();
+    int PixelWidth() const { return m_pixelWidth; }
+    int PixelHeight() const { return m_pixelHeight; }
+    // Pixels per canvas unit.
+    float PixelsPerUnit() const { return m_pixelsPerUnit; }
+    // World (canvas ÷ 100, y up, origin at the canvas centre) → output pixels (y down).
+    const Affine2& WorldToPixel() const { return m_worldToPixel; }
+    Affine2 PixelToWorld() const { return m_worldToPixel.Inverse(); }
+    // The pixel rectangle the canvas covers.
+    SDL_Rect CanvasPixels() const;
+
+    void BeginFrame(Color clear);
+    void EndFrame();
+
+    // --- drawing (pixel maps come from the caller: world map · local rect)
+    // Sets or clears the clip rectangle in pixels.
+    void SetClip(const std::optional<SDL_Rect>& clip);
+    // A texture region over the quad that `localToPixel` makes of `local`.
+    void DrawRegion(const TextureRegion& region, const Affine2& localToPixel, const Rect& local,
+                    Color color);
+    // Like DrawRegion with explicit texture coordinates per corner (0..1 of the region), for
+    // filled images: corners bl, tl, tr, br.
+    void DrawRegionUv(const TextureRegion& region, const Affine2& localToPixel, const Rect& local,
+                      const Vector2 uv[4], Color color);
+    void FillQuad(const Affine2& localToPixel, const Rect& local, Color color);
+    // A triangle fan from `center` through `rim` (local units), textured by the region when
+    // given, for radial fills.
+    void DrawFan(const TextureRegion* region, const Affine2& localToPixel, const Rect& local,
+                 Vector2 center, const Vector2* rim, int rimCount, Color color);
+
+    // The current output as a surface (a copy for a window renderer); caller frees it.
+    SDL_Surface* CaptureSurface() const;
+    bool SavePng(const std::string& path) const;
+
+    // Number of draw calls in the last frame (benchmarks check idle frames draw nothing).
+    int DrawCalls() const { return m_drawCalls; }
+
+private:
+    Renderer(SDL_Renderer* renderer, SDL_Surface* surface, bool owns);
+    bool QuadVisible(const SDL_FPoint* p) const;
+
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Surface* m_surface = nullptr;
+    bool m_owns = false;
+    int m_pixelWidth = 0;
+    int m_pixelHeight = 0;
+    float m_pixelsPerUnit = 1.0f;
+    Affine2 m_worldToPixel{};
+    std::optional<SDL_Rect> m_clip;
+    int m_drawCalls = 0;
+};
+
+}  // namespace fog
