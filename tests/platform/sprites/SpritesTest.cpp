@@ -1,0 +1,134 @@
+#include "platform/sprites/Sprites.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/base/LogCapture.h"
+#include "platform/base/Resources.h"
+
+namespace fog {
+namespace {
+
+// The fixture root holds sprites/dot.svg (40 x 20, red left half, blue right half),
+// sprites/panel.svg with 9-slice borders in panel.json, sprites/icons/pixel.png (4 x 2) and
+// the atlas sprites/atlases/ui.png + ui.json (ui_red, ui_blue).
+class SpritesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Resources::Mount(FOGTALK_SOURCE_DIR "/tests/platform/sprites/res"));
+        m_target = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+        m_renderer = SDL_CreateSoftwareRenderer(m_target);
+        ASSERT_NE(m_renderer, nullptr);
+        Sprites::Init(m_renderer, 1.0f);
+    }
+    void TearDown() override {
+        Sprites::Shutdown();
+        SDL_DestroyRenderer(m_renderer);
+        SDL_FreeSurface(m_target);
+        Resources::Unmount();
+    }
+    // The colour at a point of the sprite drawn 1:1 at the origin.
+    std::uint32_t DrawnPixel(const SpriteRef& sprite, int x, int y) {
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        SDL_Rect dst{0, 0, sprite->sourceRect.w, sprite->sourceRect.h};
+        SDL_RenderCopy(m_renderer, sprite->texture, &sprite->sourceRect, &dst);
+        SDL_RenderFlush(m_renderer);
+        return static_cast<std::uint32_t*>(m_target->pixels)[y * m_target->pitch / 4 + x] &
+               0xFFFFFF;
+    }
+
+    SDL_Surface* m_target = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+};
+
+TEST_F(SpritesTest, SvgRastersAtTheDrawnSizeForTheWindowScaleInCachedBuckets) {
+    SpriteRef native = Sprites::Get("dot");
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->nativeSize, (Vector2{40, 20}));
+    EXPECT_TRUE(native->fromSvg);
+    EXPECT_NEAR(native->sourceRect.w, 40, 40 * 0.13);
+    EXPECT_NEAR(native->sourceRect.w, 2 * native->sourceRect.h, 1);
+
+    Sprites::SetPixelsPerUnit(2.0f);
+    SpriteRef big = Sprites::Get("dot", {80, 40});
+    ASSERT_NE(big, nullptr);
+    EXPECT_GE(big->sourceRect.w, 160);
+    EXPECT_LE(big->sourceRect.w, 180);
+    EXPECT_EQ(big->nativeSize, (Vector2{40, 20}));
+    int w, h;
+    SDL_QueryTexture(big->texture, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, big->sourceRect.w);
+    EXPECT_EQ(h, big->sourceRect.h);
+    EXPECT_EQ(DrawnPixel(big, 10, 10), 0xFF0000u);
+    EXPECT_EQ(DrawnPixel(big, big->sourceRect.w - 10, 10), 0x0000FFu);
+
+    // Sizes within a bucket share the raster; a clearly larger one gets its own.
+    int created = Sprites::TexturesCreated();
+    EXPECT_EQ(Sprites::Get("dot", {80.5f, 40.25f})->texture, big->texture);
+    EXPECT_EQ(Sprites::Get("dot", {80, 40})->texture, big->texture);
+    EXPECT_EQ(Sprites::TexturesCreated(), created);
+    SpriteRef bigger = Sprites::Get("dot", {120, 60});
+    EXPECT_NE(bigger->texture, big->texture);
+    EXPECT_EQ(Sprites::TexturesCreated(), created + 1);
+}
+
+TEST_F(SpritesTest, SlicedSvgKeepsItsOwnRasterSizeAndBorders) {
+    SpriteRef panel = Sprites::Get("panel", {300, 90});
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->border, (SpriteBorder{8, 8, 8, 8}));
+    EXPECT_LE(panel->sourceRect.w, 34);
+    EXPECT_FLOAT_EQ(panel->pixelsPerUnit, panel->sourceRect.w / 30.0f);
+}
+
+TEST_F(SpritesTest, PngAndAtlasSpritesByName) {
+    SpriteRef pixel = Sprites::Get("icons/pixel");
+    ASSERT_NE(pixel, nullptr);
+    EXPECT_EQ(pixel->nativeSize, (Vector2{4, 2}));
+    EXPECT_FALSE(pixel->fromSvg);
+    EXPECT_EQ(DrawnPixel(pixel, 0, 0), 0x00FF00u);
+    EXPECT_EQ(DrawnPixel(pixel, 3, 1), 0xFFFFFFu);
+
+    SpriteRef red = Sprites::Get("ui_red");
+    SpriteRef blue = Sprites::Get("ui_blue");
+    ASSERT_NE(red, nullptr);
+    ASSERT_NE(blue, nullptr);
+    EXPECT_EQ(red->texture, blue->texture);
+    EXPECT_EQ(blue->sourceRect.x, 8);
+    EXPECT_EQ(blue->sourceRect.w, 8);
+    EXPECT_EQ(blue->nativeSize, (Vector2{8, 8}));
+    EXPECT_EQ(blue->border, (SpriteBorder{2, 2, 2, 2}));
+    EXPECT_TRUE(red->border.IsZero());
+    EXPECT_EQ(DrawnPixel(blue, 4, 4), 0x0000FFu);
+    EXPECT_TRUE(Sprites::Exists("ui_blue"));
+    EXPECT_TRUE(Sprites::Exists("dot"));
+    EXPECT_FALSE(Sprites::Exists("nope"));
+}
+
+TEST_F(SpritesTest, MissingAndUnsafeNamesYieldNothingWithOneClearError) {
+    LogCapture log;
+    EXPECT_EQ(Sprites::Get("icon_bigtx_99"), nullptr);
+    EXPECT_EQ(Sprites::Get("icon_bigtx_99"), nullptr);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"SYSTEM: Sprite icon_bigtx_99 not found"});
+    log.Clear();
+    EXPECT_EQ(Sprites::Get("../secret"), nullptr);
+    EXPECT_FALSE(log.Entries().empty());
+    EXPECT_EQ(Sprites::Get(""), nullptr);
+}
+
+TEST_F(SpritesTest, RuntimeSpritesAreFoundByName) {
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(white, nullptr, 0xFFFFFFFF);
+    SpriteRef made = Sprites::Register("white", white, {10, 10});
+    SDL_FreeSurface(white);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Sprites::Get("white"), made);
+    EXPECT_EQ(made->nativeSize, (Vector2{10, 10}));
+    EXPECT_FLOAT_EQ(made->pixelsPerUnit, 0.2f);
+    EXPECT_TRUE(Sprites::Exists("white"));
+}
+
+}  // namespace
+}  // namespace fog
