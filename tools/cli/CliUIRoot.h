@@ -1,0 +1,26 @@
+#pragma once
+
+#include "CliChatWindow.h"
+#include "CliOutput.h"
+#include "CliView.h"
+#include "rules/IUIRoot.h"
+
+namespace fog {
+
+// The main screen of the text player, as the scheduler sees it: no conversation starts by
+// itself while the chat window is open or the think window shows.
+class CliUIRoot : public IUIRoot {
+public:
+    CliUIRoot(CliOutput& out, const CliView& view, const CliChatWindow& chat)
+        : m_out(out), m_view(view), m_chat(chat) {}
+
+    bool CanStartNewChatInCurView() const override;
+    void ShowScreenEffect() override;
+
+private:
+    CliOutput& m_out;
+    const CliView& m_view;
+    const CliChatWindow& m_chat;
+};
+
+}  // namespace fog
