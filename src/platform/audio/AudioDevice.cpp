@@ -1,0 +1,161 @@
+#include "platform/audio/AudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+#include "platform/base/Logger.h"
+#include "platform/base/Resources.h"
+
+namespace fog {
+namespace {
+
+constexpr const char* kTag = "SYSTEM";
+constexpr int kChannels = 32;
+
+bool HasExtension(std::string_view path) {
+    std::size_t slash = path.rfind('/');
+    std::size_t dot = path.rfind('.');
+    return dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
+}
+
+// The length of a WAV from its header, for the silent mode.
+float WavLength(const std::vector<std::uint8_t>& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length))
+        return 0.0f;
+    SDL_FreeWAV(buffer);
+    float perSecond =
+        static_cast<float>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+    return perSecond > 0 ? static_cast<float>(length) / perSecond : 0.0f;
+}
+
+}  // namespace
+
+AudioClip::~AudioClip() {
+    if (chunk)
+        Mix_FreeChunk(chunk);
+}
+
+AudioDevice& AudioDevice::Instance() {
+    static AudioDevice device;
+    return device;
+}
+
+bool AudioDevice::Open() {
+    if (m_open)
+        return true;
+    if (!m_subsystem) {
+        m_subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    bool opened = m_subsystem && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    if (!opened) {
+        // No usable device: the dummy driver still decodes and "plays" in silence.
+        std::string reason = SDL_GetError();
+        if (m_subsystem)
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_subsystem = SDL_AudioInit("dummy") == 0;
+        m_dummyDriver = m_subsystem;
+        opened = m_subsystem && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        Logger::Warning(kTag, "No audio device ({0}); sound is silent", reason);
+    }
+    if (!opened) {
+        Logger::Warning(kTag, "Audio mixer unavailable: {0}", SDL_GetError());
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    Mix_AllocateChannels(kChannels);
+    m_channelBusy.assign(kChannels, false);
+    m_open = true;
+    return true;
+}
+
+void AudioDevice::Close() {
+    if (m_open) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    m_open = false;
+    m_channelBusy.clear();
+    if (m_subsystem) {
+        if (m_dummyDriver) {
+            SDL_AudioQuit();
+        } else {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+        m_subsystem = false;
+        m_dummyDriver = false;
+    }
+}
+
+int AudioDevice::AcquireChannel() {
+    for (std::size_t i = 0; i < m_channelBusy.size(); ++i) {
+        if (!m_channelBusy[i]) {
+            m_channelBusy[i] = true;
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void AudioDevice::ReleaseChannel(int channel) {
+    if (channel < 0 || channel >= static_cast<int>(m_channelBusy.size()))
+        return;
+    if (m_open)
+        Mix_HaltChannel(channel);
+    m_channelBusy[channel] = false;
+}
+
+std::shared_ptr<AudioClip> AudioDevice::LoadClip(std::string_view path, bool logMissing) {
+    std::vector<std::string> candidates;
+    if (HasExtension(path))
+        candidates.emplace_back(path);
+    candidates.push_back(std::string(path) + ".ogg");
+    candidates.push_back(std::string(path) + ".wav");
+    for (const std::string& candidate : candidates) {
+        if (!Resources::IsSafePath(candidate) || !Resources::Exists(candidate))
+            continue;
+        auto bytes = Resources::ReadBytes(candidate);
+        if (!bytes)
+            continue;
+        auto clip = std::make_shared<AudioClip>();
+        clip->path = candidate;
+        if (m_open) {
+            SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+            clip->chunk = Mix_LoadWAV_RW(rw, 1);
+            if (!clip->chunk) {
+                Logger::Error(kTag, "Sound {0} cannot be decoded: {1}", candidate, Mix_GetError());
+                return nullptr;
+            }
+            int freq = 0, channels = 0;
+            Uint16 format = 0;
+            Mix_QuerySpec(&freq, &format, &channels);
+            float perSecond = static_cast<float>(freq) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+            clip->length = perSecond > 0 ? static_cast<float>(clip->chunk->alen) / perSecond : 0.0f;
+        } else {
+            clip->length = WavLength(*bytes);
+        }
+        return clip;
+    }
+    if (!Resources::IsSafePath(path)) {
+        Resources::Exists(path);  // logs the refusal
+    } else if (logMissing) {
+        Logger::Error(kTag, "Sound {0} not found", std::string(path));
+    }
+    return nullptr;
+}
+
+void AudioDevice::AddSource(MusicSource* source) {
+    m_sources.push_back(source);
+}
+
+void AudioDevice::RemoveSource(MusicSource* source) {
+    m_sources.erase(std::remove(m_sources.begin(), m_sources.end(), source), m_sources.end());
+}
+
+}  // namespace fog

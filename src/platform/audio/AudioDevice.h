@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+
+namespace fog {
+
+class MusicSource;
+
+// The mixer shared by named sounds and music sources: opening it (a real device, else the
+// dummy driver, else nothing), mixing channels handed out by us (so a channel the frame clock
+// still counts as busy is never given to another sound), clip loading and the live sources.
+class AudioDevice {
+public:
+    static AudioDevice& Instance();
+
+    bool Open();
+    void Close();
+    bool IsOpen() const { return m_open; }
+
+    // A free mixing channel, or -1 (then the sound is only counted, not heard).
+    int AcquireChannel();
+    void ReleaseChannel(int channel);
+
+    // Loads the clip at `path`; an extension-less path tries ".ogg" then ".wav". Errors are
+    // logged; nullptr when nothing could be read.
+    std::shared_ptr<AudioClip> LoadClip(std::string_view path, bool logMissing);
+
+    void AddSource(MusicSource* source);
+    void RemoveSource(MusicSource* source);
+    const std::vector<MusicSource*>& Sources() const { return m_sources; }
+
+private:
+    bool m_open = false;
+    bool m_subsystem = false;
+    bool m_dummyDriver = false;
+    std::vector<bool> m_channelBusy;
+    std::vector<MusicSource*> m_sources;
+};
+
+}  // namespace fog
