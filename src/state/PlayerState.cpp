@@ -5,18 +5,12 @@
 
 namespace fog {
 
-namespace {
-
-// The first 8 bytes of a new random UUID, read little-endian.
-int64_t NewUserId() {
-    const auto uuid = Random::NewUuid();
+int64_t PlayerState::UserIdFromUuid(const std::array<std::uint8_t, 16>& uuid) {
     uint64_t value = 0;
     for (int i = 7; i >= 0; --i)
         value = (value << 8) | uuid[static_cast<std::size_t>(i)];
     return static_cast<int64_t>(value);
 }
-
-}  // namespace
 
 void CoverText::LoadDefault() {
     Id = 1001;
@@ -25,7 +19,7 @@ void CoverText::LoadDefault() {
 
 void PlayerState::LoadDefault() {
     const SerializebleDateTime now(WallClock::Now());
-    UserId = NewUserId();
+    UserId = UserIdFromUuid(Random::NewUuid());
     IsSmallThinkOk = true;
     IsBigThinkOK = true;
     IsTipThinkOK = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,8 +43,11 @@ struct PlayerState {
     bool IsShowCopyright = false;
     std::vector<int> GuideDoneIdList;
 
-    // A new game's values: tools ready, sounds on, article 1001, time stamps now.
+    // A new game's values: tools ready, sounds on, article 1001, time stamps now, a random
+    // UserId.
     void LoadDefault();
+    // The player id made from a UUID's 16-byte form: its first 8 bytes, little-endian.
+    static int64_t UserIdFromUuid(const std::array<std::uint8_t, 16>& uuid);
 };
 
 FOG_JSON_RECORD(PlayerState, UserId, IsSmallThinkOk, IsBigThinkOK, IsTipThinkOK, SmallThinkCDTime,

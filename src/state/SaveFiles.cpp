@@ -77,6 +77,22 @@ void SaveFiles::LoadTempData() {
     SavePlyaerData(savePoint);
 }
 
+SaveFiles::StartSource SaveFiles::LoadAtStartUp(GameState& gameState,
+                                                const GameDataManager& index) {
+    RemoveLeftoverTemporaries();
+    StartSource source = StartSource::NewGame;
+    if (LoadGameStateFromSaving(CommonDefine::SAVE_PATH(), gameState)) {
+        source = StartSource::SaveFile;
+    } else if (LoadGameStateFromSaving(CommonDefine::SAVE_TEMP_PATH(), gameState)) {
+        source = StartSource::SavePoint;
+    } else {
+        gameState = GameState{};
+        gameState.LoadDefault(index);
+    }
+    gameState.LoadNonSaveData();
+    return source;
+}
+
 void SaveFiles::RemoveLeftoverTemporaries() {
     Files::RemoveLeftoverTemporary(CommonDefine::SAVE_PATH());
     Files::RemoveLeftoverTemporary(CommonDefine::SAVE_TEMP_PATH());

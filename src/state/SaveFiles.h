@@ -6,6 +6,8 @@
 
 namespace fog {
 
+class GameDataManager;
+
 // The save file (CommonDefine::SAVE_PATH, rewritten often) and the save point
 // (CommonDefine::SAVE_TEMP_PATH, rewritten when an article unlocks). Each holds one line of
 // text: the envelope of the record's compact JSON. Writes are crash-safe: a save interrupted at
@@ -36,6 +38,13 @@ public:
     // Writes a record to any path, crash-safe, without logging.
     static bool WriteSave(const std::string& path, const GameState& gameState,
                           std::string* error = nullptr);
+
+    // Where start-up took the game state from.
+    enum class StartSource { SaveFile, SavePoint, NewGame };
+    // Start-up: the save file, else the save point, else a new game's record built from the
+    // index (which must be loaded); then the parts that are never saved are filled from
+    // content. A temporary file left by an interrupted write is ignored and deleted.
+    static StartSource LoadAtStartUp(GameState& gameState, const GameDataManager& index);
 
     // Deletes temporary files that a write interrupted by a crash left beside the two files.
     static void RemoveLeftoverTemporaries();

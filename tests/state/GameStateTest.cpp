@@ -1,0 +1,188 @@
+#include "state/GameState.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "content/GameDataManager.h"
+#include "fixtures/FixtureEnvironment.h"
+#include "platform/base/LogCapture.h"
+#include "platform/base/WallClock.h"
+#include "state/LateGameState.h"
+
+namespace fog {
+namespace {
+
+class NewGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::MountFixtures();
+        m_index.Init();
+        WallClock::UseManual(m_now);
+        m_state.LoadDefault(m_index);
+    }
+    void TearDown() override { WallClock::UseSystem(); }
+
+    const DateTime m_now = DateTime::FromCivil(2026, 12, 23, 9, 30, 0);
+    test::ScopedDataFolder m_folder;
+    GameDataManager m_index;
+    GameState m_state;
+};
+
+TEST_F(NewGameTest, SavedTextHasExactlyTheSevenMembersInOrderAndIsCompact) {
+    const std::string text = m_state.ToJson();
+    const auto json = nlohmann::ordered_json::parse(text);
+    std::vector<std::string> members;
+    for (const auto& item : json.items())
+        members.push_back(item.key());
+    EXPECT_EQ(members, (std::vector<std::string>{"Character", "Chat", "Event", "Item", "Story",
+                                                 "Player", "dui"}));
+    EXPECT_EQ(json.dump(), text);  // no blanks or line breaks
+    std::vector<std::string> player;
+    for (const auto& item : json["Player"].items())
+        player.push_back(item.key());
+    EXPECT_EQ(player.front(), "UserId");
+    EXPECT_EQ(player.back(), "GuideDoneIdList");
+    EXPECT_EQ(player.size(), 19u);
+}
+
+TEST_F(NewGameTest, CharactersComeFromTheDefaultTextWithoutItsUnlockHistory) {
+    const auto& characters = m_state.Character;
+    ASSERT_EQ(characters.CharacterList.size(), 10u);
+    EXPECT_EQ(characters.ResurrectionCharacterId, 0);
+    EXPECT_TRUE(characters.UnlockList.empty());
+    EXPECT_TRUE(characters.CharacterList[1].IsUnlock);
+    EXPECT_EQ(characters.CharacterList[1].Affability, 10);
+    EXPECT_FALSE(characters.CharacterList[5].IsAlive);
+}
+
+TEST_F(NewGameTest, OneChatPerCharacterInTableOrder) {
+    ASSERT_EQ(m_state.Chat.ChatList.size(), 10u);
+    for (int id = 1; id <= 10; ++id) {
+        const auto* chat = m_state.Chat.GetCharacterChatState(id);
+        ASSERT_NE(chat, nullptr);
+        EXPECT_EQ(chat->CharacterId, id);
+        EXPECT_EQ(chat->CurDSId, 0);
+        EXPECT_FALSE(chat->GotNewMsg || chat->CanChat);
+        EXPECT_EQ(chat->GetLastSentenceId(), -1);
+    }
+    EXPECT_EQ(m_state.Chat.LastChatCharacterId, 0);
+}
+
+TEST_F(NewGameTest, PoolsClueStatesAndStoryComeFromTheIndex) {
+    EXPECT_EQ(m_state.Event.InStackAIDSIdList, m_index.Data().AITriggeredDsIdList);
+    EXPECT_EQ(m_state.Event.WaitToTriggerItemDsHs.Count(), 2u);
+    EXPECT_EQ(m_state.Event.WaitToTriggerPlayerDsHs.Count(), 6u);
+    EXPECT_TRUE(m_state.Event.WaitToTriggerAIDsEventList.list.empty());
+    EXPECT_TRUE(m_state.Event.DsTimeoutDsEventList.list.empty());
+    int state = 0;
+    EXPECT_TRUE(m_state.Item.ItemStateDic.TryGetValue(20001, state));
+    EXPECT_EQ(state, 3);
+    EXPECT_TRUE(m_state.Item.TermStateDic.TryGetValue(70001, state));
+    EXPECT_EQ(state, 2);
+    EXPECT_EQ(m_state.Story.ArticleReadingStateDic.Count(), 0u);
+}
+
+TEST_F(NewGameTest, PlayerDefaults) {
+    const auto& p = m_state.Player;
+    EXPECT_TRUE(p.IsSmallThinkOk && p.IsBigThinkOK && p.IsTipThinkOK);
+    EXPECT_TRUE(p.SoundEffectOn && p.MusicOn);
+    EXPECT_FALSE(p.IsShowPlayerHeadClear || p.IsShowCopyright);
+    EXPECT_EQ(p.NewUnlockChapterID, 1001);
+    EXPECT_EQ(p.coverText.Id, 1001);
+    EXPECT_EQ(p.coverText.Text, "很高兴认识你们。——叶秋云");
+    for (const auto* stamp : {&p.SmallThinkCDTime, &p.BigThinkCDTime, &p.TipThinkCDTime,
+                              &p.OfflineTime, &p.LoginTime}) {
+        EXPECT_EQ(stamp->Time, m_now);
+    }
+    EXPECT_EQ(m_state.dui.size(), 32u);
+}
+
+TEST_F(NewGameTest, NonSavedPartsComeFromContentAndAreNeverWritten) {
+    m_state.LoadNonSaveData();
+    EXPECT_EQ(m_state.ChapterDesc.ChapterDesList.size(), 5u);
+    EXPECT_EQ(m_state.GuideData.GuideDataList.size(), 20u);
+    const std::string text = m_state.ToJson();
+    EXPECT_EQ(text.find("ChapterDes"), std::string::npos);
+    EXPECT_EQ(text.find("GuideData"), std::string::npos);
+}
+
+TEST(NewGameWithoutContentTest, MissingDefaultsStillBuildAPlayableRecord) {
+    Resources::Unmount();
+    GameDataManager index;
+    index.Init();
+    GameState state;
+    LogCapture log;
+    state.LoadDefault(index);
+    ASSERT_EQ(state.Character.CharacterList.size(), 10u);
+    EXPECT_TRUE(state.Character.CharacterList[0].IsAlive);
+    EXPECT_EQ(state.Chat.ChatList.size(), 10u);
+    EXPECT_TRUE(log.Contains("SYSTEM: Game Date No initialization"));
+}
+
+TEST(UserIdTest, FirstEightBytesOfTheUuidLittleEndian) {
+    std::array<std::uint8_t, 16> uuid{};
+    for (std::size_t i = 0; i < 16; ++i)
+        uuid[i] = static_cast<std::uint8_t>(i + 1);
+    EXPECT_EQ(PlayerState::UserIdFromUuid(uuid), 0x0807060504030201);
+    uuid[7] = 0xFF;
+    EXPECT_LT(PlayerState::UserIdFromUuid(uuid), 0);
+}
+
+TEST(GameStateJsonTest, LateGameRecordRoundTripsExactly) {
+    const GameState original = test::MakeLateGameState();
+    const std::string text = original.ToJson();
+    GameState read;
+    ASSERT_EQ(GameState::Parse(text, read), GameState::ParseResult::Ok);
+    EXPECT_EQ(read.ToJson(), text);
+    EXPECT_EQ(read.Player.BigThinkCDTime.Time, original.Player.BigThinkCDTime.Time);
+    EXPECT_EQ(read.Event.WaitToTriggerAIDsEventList.list[49].triggerTime.Time,
+              original.Event.WaitToTriggerAIDsEventList.list[49].triggerTime.Time);
+    int value = 0;
+    EXPECT_TRUE(read.Item.ItemStateDic.TryGetValue(30002, value));
+    EXPECT_TRUE(read.Item.ItemStateDic.keys.empty());  // working form only after reading
+    EXPECT_GT(text.size(), 80000u);
+}
+
+TEST(GameStateJsonTest, TextsThatAreNoGameState) {
+    struct Case {
+        const char* text;
+        GameState::ParseResult result;
+    };
+    const Case cases[] = {
+        {"", GameState::ParseResult::NotJson},
+        {"not json", GameState::ParseResult::NotJson},
+        {R"({"Character": )", GameState::ParseResult::NotJson},
+        {R"({"Character": 5})", GameState::ParseResult::NotJson},  // a member of the wrong type
+        {R"({"Player": {"UserId": "x"}})", GameState::ParseResult::NotJson},
+        {"null", GameState::ParseResult::NotAGameState},
+        {"[1, 2]", GameState::ParseResult::NotAGameState},
+        {R"("text")", GameState::ParseResult::NotAGameState},
+        {"{}", GameState::ParseResult::NotAGameState},
+        {R"({"ItemStateDic": {}})", GameState::ParseResult::NotAGameState},
+        {R"({"dui": "abc"})", GameState::ParseResult::Ok},
+    };
+    for (const auto& c : cases) {
+        GameState out;
+        out.dui = "kept";
+        EXPECT_EQ(GameState::Parse(c.text, out), c.result) << c.text;
+        if (c.result != GameState::ParseResult::Ok)
+            EXPECT_EQ(out.dui, "kept") << c.text;
+    }
+}
+
+TEST(GameStateJsonTest, MissingMembersReadAsANewlyConstructedRecord) {
+    GameState out;
+    out.ChapterDesc.ChapterDesList.push_back({2001});
+    ASSERT_TRUE(GameState::FromJson(R"({"Player": {"MusicOn": true}, "Extra": 1})", out));
+    EXPECT_TRUE(out.Player.MusicOn);
+    EXPECT_FALSE(out.Player.SoundEffectOn);
+    EXPECT_EQ(out.Player.NewUnlockChapterID, 0);
+    EXPECT_TRUE(out.Chat.ChatList.empty());
+    EXPECT_EQ(out.dui, "");
+    // The parts never saved stay as the caller had them.
+    EXPECT_EQ(out.ChapterDesc.ChapterDesList.size(), 1u);
+}
+
+}  // namespace
+}  // namespace fog
