@@ -315,6 +315,30 @@ SpriteRef Sprites::Get(std::string_view nameView, Vector2 drawSize) {
     return sprite;
 }
 
+std::optional<Vector2> Sprites::NativeSize(std::string_view nameView) {
+    State& s = S();
+    std::string name(nameView);
+    if (name.empty() || !s.renderer)
+        return std::nullopt;
+    if (auto it = s.registered.find(name); it != s.registered.end())
+        return it->second->nativeSize;
+    if (!Resources::IsSafePath(kFolder + name))
+        return std::nullopt;
+    if (SvgSource* svg = Svg(name))
+        return svg->nativeSize;
+    BuildAtlasIndex();
+    if (auto it = s.atlasIndex.find(name); it != s.atlasIndex.end()) {
+        if (!Resources::Exists(kFolder + name + ".png")) {
+            return Vector2{static_cast<float>(it->second.rect.w),
+                           static_cast<float>(it->second.rect.h)};
+        }
+    }
+    SpriteRef sprite = Get(name);
+    if (!sprite)
+        return std::nullopt;
+    return sprite->nativeSize;
+}
+
 bool Sprites::Exists(std::string_view nameView) {
     State& s = S();
     std::string name(nameView);

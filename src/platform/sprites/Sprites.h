@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,8 @@ public:
 
     // The sprite for drawing at `drawSize` canvas units (0 × 0 = its native size).
     static SpriteRef Get(std::string_view name, Vector2 drawSize = {});
+    // The native size (canvas units) without rasterising an SVG; nullopt when not found.
+    static std::optional<Vector2> NativeSize(std::string_view name);
     // Whether a sprite of that name exists (without loading it).
     static bool Exists(std::string_view name);
     // Adds a sprite made at run time (a plain white pixel, a noise texture). The surface is

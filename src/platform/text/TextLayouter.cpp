@@ -199,6 +199,14 @@ Scratch& Tmp() {
     return s;
 }
 
+// A tag handler may lay out another text (to measure it); nested layouts use their own scratch.
+int s_depth = 0;
+
+struct DepthGuard {
+    DepthGuard() { ++s_depth; }
+    ~DepthGuard() { --s_depth; }
+};
+
 // The style in force while the text is read, changed by tags.
 class LayoutContext final : public TextTagContext {
 public:
@@ -272,8 +280,7 @@ private:
 };
 
 void ReadCharacters(std::string_view text, const TextSettings& settings, TextLayout& out,
-                    const TextTagRegistry* tags) {
-    Scratch& tmp = Tmp();
+                    const TextTagRegistry* tags, Scratch& tmp) {
     LayoutContext ctx(settings, out);
     std::size_t pos = 0;
     int u16 = 0;
@@ -314,13 +321,12 @@ float AdvanceOf(const TextCharInfo& ch) {
     return FontLibrary::Advance(ch.character, ch.bold, ch.fontSize);
 }
 
-void BreakLines(const TextSettings& settings, Vector2 rectSize, TextLayout& out) {
+void BreakLines(const TextSettings& settings, Vector2 rectSize, TextLayout& out, Scratch& tmp) {
     static const bool initialised = [] {
         init_linebreak();
         return true;
     }();
     (void)initialised;
-    Scratch& tmp = Tmp();
     auto& chars = out.characters;
     const int n = static_cast<int>(chars.size());
     tmp.advances.resize(n);
@@ -378,8 +384,7 @@ void BreakLines(const TextSettings& settings, Vector2 rectSize, TextLayout& out)
         endLine(n, n - 1);
 }
 
-void PlaceLines(const TextSettings& settings, Vector2 rectSize, TextLayout& out) {
-    Scratch& tmp = Tmp();
+void PlaceLines(const TextSettings& settings, Vector2 rectSize, TextLayout& out, Scratch& tmp) {
     auto& chars = out.characters;
     auto& lines = out.lines;
     const int lineCount = static_cast<int>(lines.size());
@@ -499,32 +504,37 @@ void PlaceLines(const TextSettings& settings, Vector2 rectSize, TextLayout& out)
 
 void TextLayouter::Layout(std::string_view text, const TextSettings& settings, Vector2 rectSize,
                           TextLayout& out, const TextTagRegistry* tags) {
+    Scratch nested;
+    Scratch& tmp = s_depth == 0 ? Tmp() : nested;
+    DepthGuard guard;
     out.Clear();
     out.rectSize = rectSize;
     if (tags)
         tags->BeginLayout();
-    ReadCharacters(text, settings, out, tags);
+    ReadCharacters(text, settings, out, tags, tmp);
     if (!FontLibrary::IsAvailable()) {
         for (TextCharInfo& ch : out.characters)
             ch.visible = false;
         return;
     }
-    BreakLines(settings, rectSize, out);
-    PlaceLines(settings, rectSize, out);
+    BreakLines(settings, rectSize, out, tmp);
+    PlaceLines(settings, rectSize, out, tmp);
 }
 
 float TextLayouter::PreferredWidth(std::string_view text, const TextSettings& settings,
                                    const TextTagRegistry* tags) {
     TextSettings unwrapped = settings;
     unwrapped.wrap = false;
-    TextLayout& m = Tmp().measure;
+    TextLayout nested;
+    TextLayout& m = s_depth == 0 ? Tmp().measure : nested;
     Layout(text, unwrapped, {0.0f, 0.0f}, m, tags);
     return m.preferredWidth;
 }
 
 float TextLayouter::PreferredHeight(std::string_view text, const TextSettings& settings,
                                     float width, const TextTagRegistry* tags) {
-    TextLayout& m = Tmp().measure;
+    TextLayout nested;
+    TextLayout& m = s_depth == 0 ? Tmp().measure : nested;
     Layout(text, settings, {width, 0.0f}, m, tags);
     return m.preferredHeight;
 }

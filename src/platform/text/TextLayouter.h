@@ -14,6 +14,9 @@ namespace fog {
 // tags of a registry. Lines wrap at the rect's width where Unicode line breaking allows (between
 // Chinese characters, never before closing punctuation, not inside Latin words unless a word is
 // wider than the line); a line feed always breaks. Uses the fonts of FontLibrary.
+// Tags that are not built in and not in the registry, and tags whose value cannot be read
+// (`<color=nocolour>`), stay in the text as plain characters. A closing tag without its opening
+// one is dropped. Main thread only; a tag handler may lay out other texts.
 class TextLayouter {
 public:
     // Lays `text` out in a rect of `rectSize` (canvas units) into `out`, reusing its storage.

@@ -103,6 +103,11 @@ TEST_F(SpritesTest, PngAndAtlasSpritesByName) {
     EXPECT_TRUE(red->border.IsZero());
     EXPECT_EQ(DrawnPixel(blue, 4, 4), 0x0000FFu);
     EXPECT_TRUE(Sprites::Exists("ui_blue"));
+    int created = Sprites::TexturesCreated();
+    EXPECT_EQ(Sprites::NativeSize("dot"), (Vector2{40, 20}));
+    EXPECT_EQ(Sprites::NativeSize("ui_red"), (Vector2{8, 8}));
+    EXPECT_EQ(Sprites::TexturesCreated(), created);
+    EXPECT_EQ(Sprites::NativeSize("nope"), std::nullopt);
     EXPECT_TRUE(Sprites::Exists("dot"));
     EXPECT_FALSE(Sprites::Exists("nope"));
 }

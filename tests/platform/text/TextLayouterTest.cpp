@@ -220,6 +220,19 @@ TEST_F(TextLayouterTest, CustomTagHandlersSeeTagsAttributesAndTheRunningCharacte
     EXPECT_EQ(begins, 2);
 }
 
+TEST_F(TextLayouterTest, AHandlerMayMeasureAnotherTextInTheMiddleOfALayout) {
+    TextTagRegistry tags;
+    float measured = 0.0f;
+    tags.Register("w", [&](const TextTag& tag, TextTagContext&) {
+        if (!tag.closing)
+            measured = TextLayouter::PreferredWidth("一二三", {});
+    });
+    TextLayout layout = Lay("一二三四五六<w>七八九十一二</w>三四", {140, 0}, {}, &tags);
+    EXPECT_FLOAT_EQ(measured, 3 * 28.0f);
+    EXPECT_EQ(LineTexts(layout),
+              (std::vector<std::string>{"一二三四五", "六七八九十", "一二三四"}));
+}
+
 TEST_F(TextLayouterTest, SourceIndexesCountTagsInUtf8AndUtf16) {
     TextLayout layout = Lay("a<b>雾</b>😀z", {0, 0});
     ASSERT_EQ(layout.characters.size(), 4u);
