@@ -87,6 +87,10 @@ void GameplayManager::Init(Setup setup) {
         m_gameState.LoadDefault(GameDataMgr);
     }
     m_gameState.LoadNonSaveData();
+    if (setup.ChapterDesc)
+        m_gameState.ChapterDesc = std::move(*setup.ChapterDesc);
+    if (setup.GuideData)
+        m_gameState.GuideData = std::move(*setup.GuideData);
 
     // 4. The managers, created and then initialised in their fixed order.
     CharacterMgr = std::make_unique<CharacterStateManager>();

@@ -41,6 +41,10 @@ public:
         std::optional<ItemDataList> Items;          // else "data/item/items"
         std::optional<StoryContents> Story;         // else "data/story/storycontents"
         std::vector<DialogSheetData> Sheets;        // put in the sheet cache before anything
+        // Replace what the content texts give (these two are never saved either way).
+        std::optional<AllChapterDesc>
+            ChapterDesc;                        // else "data/DefaultGameState/ChapterDescription"
+        std::optional<AllGuideData> GuideData;  // else "data/DefaultGameState/GuideData"
     };
 
     static constexpr float SAVE_INTERVAL_SECONDS = 5.0f;

@@ -1,0 +1,284 @@
+#include "content/ItemData.h"
+#include "core/EventNames.h"
+#include "platform/base/FrameTime.h"
+#include "rules/CharacterStateManager.h"
+#include "rules/ChatStateManager.h"
+#include "rules/GameEventManager.h"
+#include "rules/ItemStateManager.h"
+#include "rules/RulesTestSupport.h"
+
+namespace fog::test {
+namespace {
+
+// Character 2's sheets. Sentences of the character take 1 s to type (the tuning minimum).
+const int kQuestion = Ds(1, 2);  // 问 -> the player answers (evidence 10001 is right) -> fork
+const int kOpener = Ds(2, 2);    // the player speaks first
+const int kShort = Ds(3, 2);     // two character lines
+const int kNoText = Ds(4, 2);    // in the index, but its text cannot be read
+
+class ChatStateManagerTest : public RulesTest {
+protected:
+    void SetUp() override {
+        RulesTest::SetUp();
+        SentenceData answer = Player("答");
+        answer.answeritemid = 10001;
+        AddSheet(Info(kQuestion, DSTriggerType::TRI_PLAYER),
+                 {Ai("问"), answer, Ai("错了"), Ai("对了")}, {{1}, {2, 3}});
+        AddSheet(Info(kOpener, DSTriggerType::TRI_PLAYER), {Player("在吗"), Ai("在")}, {{1}});
+        AddLinearSheet(Info(kShort, DSTriggerType::TRI_PLAYER), {"一", "二"});
+        setup.Index->DsBaseInfoDic.Set(kNoText, Info(kNoText, DSTriggerType::TRI_PLAYER));
+    }
+    ChatStateManager& Chat() { return *Gm().ChatMgr; }
+    const ChatCharacterState& Record() { return *Chat().GetCharacterChatState(2); }
+};
+
+TEST_F(ChatStateManagerTest, CharacterSentenceIsTypedForItsDelayThenShownAndRecorded) {
+    Start();
+    ASSERT_TRUE(Gm().TryToStartOneDs(kShort, false));
+    EXPECT_EQ(chat.Calls, std::vector<std::string>{"typing 2"});
+    Run(0.95);
+    EXPECT_TRUE(Record().CurSentenceList.Sentences.empty());
+    Run(0.1);
+    EXPECT_EQ(Record().CurSentenceList.Sentences, std::vector<int>{0});
+    EXPECT_TRUE(log->Contains("CHAT: Receive ds msg dsid:" + std::to_string(kShort) +
+                              " setenceId:0 text:一"));
+    EXPECT_EQ(chat.Calls, (std::vector<std::string>{"typing 2", "msg 2 一", "typing 2"}));
+    EXPECT_TRUE(Record().CanChat);
+}
+
+TEST_F(ChatStateManagerTest, TypingRunsOnRealTimeWhileTheGameIsPaused) {
+    Start();
+    FrameTime::SetTimeScale(0.0f);
+    Gm().TryToStartOneDs(kShort, false);
+    Run(1.05);
+    EXPECT_EQ(Record().CurSentenceList.Sentences, std::vector<int>{0});
+}
+
+TEST_F(ChatStateManagerTest, PlayerOpenerIsOfferedAtOnceWithoutTyping) {
+    Start();
+    Gm().TryToStartOneDs(kOpener, false);
+    EXPECT_EQ(chat.Calls, std::vector<std::string>{"reply " + std::to_string(kOpener) + " 0"});
+    EXPECT_EQ(Chat().PendingSentenceCount(), 0u);
+}
+
+struct ForkCase {
+    bool isRightAnswer;
+    const char* next;
+};
+
+TEST_F(ChatStateManagerTest, RightnessOfTheReplyChoosesBetweenTwoCharacterSentences) {
+    for (const ForkCase c : {ForkCase{false, "错了"}, ForkCase{true, "对了"}}) {
+        SCOPED_TRACE(c.next);
+        GameplayManager::Destroy();
+        RulesTest::TearDown();
+        SetUp();
+        Start();
+        Gm().TryToStartOneDs(kQuestion, false);
+        Run(1.05);
+        ASSERT_EQ(chat.Calls.back(), "reply " + std::to_string(kQuestion) + " 1");
+        Chat().ReceiveOneChatMsg(kQuestion, 1, c.isRightAnswer);
+        Run(1.05);
+        EXPECT_EQ(chat.Calls.back(), "end " + std::to_string(kQuestion));
+        EXPECT_EQ(chat.Calls[chat.Calls.size() - 2], std::string("msg 2 ") + c.next);
+    }
+}
+
+TEST_F(ChatStateManagerTest, LastSentenceEndsTheSheetInTheSameCall) {
+    Start();
+    Gm().TryToStartOneDs(kShort, false);
+    Run(2.1);
+    EXPECT_EQ(chat.Calls, (std::vector<std::string>{"typing 2", "msg 2 一", "typing 2", "msg 2 二",
+                                                    "end " + std::to_string(kShort)}));
+    EXPECT_EQ(spy->Only({EventNames::MSG_DS_START, EventNames::MSG_DS_END}),
+              (std::vector<std::string>{"MSG_DS_START " + std::to_string(kShort),
+                                        "MSG_DS_END " + std::to_string(kShort)}));
+    EXPECT_TRUE(log->Contains("DS " + std::to_string(kShort) + " is completed!"));
+    EXPECT_EQ(Record().CurDSId, 0);
+    EXPECT_EQ(Record().FinishedDialogList, std::vector<int>{kShort});
+    EXPECT_EQ(Record().FinishedSentenceList[0].Sentences, (std::vector<int>{0, 1}));
+    EXPECT_FALSE(Record().CanChat);
+    EXPECT_TRUE(Chat().IsDsTriggerd(kShort));
+}
+
+TEST_F(ChatStateManagerTest, SentenceScheduledTwiceIsShownOnce) {
+    Start();
+    Gm().TryToStartOneDs(kShort, false);
+    int netDsIndex = 0;
+    std::optional<std::vector<int>> sentences;
+    const DialogSheetData* sheet = nullptr;
+    Chat().LoadCurChatContent(2, netDsIndex, sentences, sheet);
+    EXPECT_EQ(netDsIndex, -1);
+    ASSERT_TRUE(sentences.has_value());
+    EXPECT_TRUE(sentences->empty());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->dsid, kShort);
+    Run(1.05);
+    EXPECT_EQ(Record().CurSentenceList.Sentences, std::vector<int>{0});
+    EXPECT_TRUE(log->Contains("CHAT: Receive repeated ds msg dsid:" + std::to_string(kShort) +
+                              " setenceId:0"));
+}
+
+TEST_F(ChatStateManagerTest, SentenceOfASheetThatEndedIsRefused) {
+    Start();
+    Gm().TryToStartOneDs(kShort, false);
+    Chat().CompleteDs(kShort);
+    chat.Calls.clear();
+    Run(1.05);
+    EXPECT_TRUE(log->Contains("CHAT: Receive ds msg dsid:" + std::to_string(kShort) +
+                              " setenceId:0, but this ds is not ongoing"));
+    EXPECT_TRUE(chat.Calls.empty());
+    EXPECT_TRUE(Record().FinishedSentenceList[0].Sentences.empty());
+}
+
+TEST_F(ChatStateManagerTest, EndingASheetNotInProgressStillNotifiesAndBroadcasts) {
+    Start();
+    Chat().CompleteDs(kShort);
+    EXPECT_TRUE(log->Contains("CHAT: Can't finish ds:" + std::to_string(kShort) +
+                              ".Cause' it's not a ongoing ds"));
+    EXPECT_EQ(chat.Calls, std::vector<std::string>{"end " + std::to_string(kShort)});
+    EXPECT_EQ(spy->Count("MSG_DS_END " + std::to_string(kShort)), 1);
+    EXPECT_TRUE(Record().FinishedDialogList.empty());
+}
+
+TEST_F(ChatStateManagerTest, SheetWithoutTextStaysInProgressAndEndsWithNoSheetForTheScreen) {
+    Start();
+    ASSERT_TRUE(Gm().TryToStartOneDs(kNoText, false));
+    EXPECT_EQ(Record().CurDSId, kNoText);
+    EXPECT_EQ(spy->Count("MSG_DS_START " + std::to_string(kNoText)), 1);
+    Run(5);
+    EXPECT_TRUE(chat.Calls.empty());
+    Chat().CompleteDs(kNoText);
+    EXPECT_EQ(chat.Calls, std::vector<std::string>{"end none " + std::to_string(kNoText)});
+    EXPECT_EQ(Chat().GetDSData(kNoText), nullptr);
+}
+
+struct NewMsgCase {
+    int chattingWith;
+    bool gotNewMsg;
+    int lastChatCharacter;
+};
+
+TEST_F(ChatStateManagerTest, UnreadMarkDependsOnWhetherTheChatIsOpen) {
+    const NewMsgCase cases[] = {{2, false, 2}, {3, true, 0}, {0, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chattingWith);
+        GameplayManager::Destroy();
+        RulesTest::TearDown();
+        SetUp();
+        Start();
+        chat.ChattingWith = c.chattingWith;
+        Gm().TryToStartOneDs(kShort, false);
+        Run(1.05);
+        EXPECT_EQ(Chat().GotNewMsg(2), c.gotNewMsg);
+        EXPECT_EQ(Gm().State().Chat.LastChatCharacterId, c.lastChatCharacter);
+    }
+}
+
+TEST_F(ChatStateManagerTest, PlayerSentenceClearsTheUnreadMarkEvenWithTheChatClosed) {
+    Start();
+    Gm().TryToStartOneDs(kQuestion, false);
+    Run(1.05);
+    ASSERT_TRUE(Chat().GotNewMsg(2));
+    Chat().ReceiveOneChatMsg(kQuestion, 1, true);
+    EXPECT_FALSE(Chat().GotNewMsg(2));
+}
+
+TEST_F(ChatStateManagerTest, SentenceEffectsRunInOrderBeforeTheBubble) {
+    SentenceData line = Ai("线索");
+    line.unlockitemid = 10001;
+    line.unlocktermid = 30001;
+    line.endaffinity = 2;
+    const int dsid = Ds(5, 2);
+    AddSheet(Info(dsid, DSTriggerType::TRI_PLAYER), {line}, {});
+    setup.Items->items.push_back(ItemData{10001, false, 0, "旧档案袋", "", {}});
+    setup.Story->terms.push_back(TermData{30001, "雾港"});
+    Start();
+    Gm().TryToStartOneDs(dsid, false);
+    spy->Clear();
+    Run(1.05);
+    EXPECT_EQ(spy->Events(),
+              (std::vector<std::string>{"MSG_ITEM_UNLOCKED 10001", "MSG_TERM_UNLOCKED 30001",
+                                        "MSG_CHARACTER_AFFABILITY_CHANGED 2",
+                                        "MSG_DS_END " + std::to_string(dsid)}));
+    EXPECT_EQ(Gm().ItemMgr->GetItemState(10001), ItemAndTermState::UNLOCKED);
+    EXPECT_EQ(Gm().CharacterMgr->GetCharacterAffability(2), 2);
+}
+
+TEST_F(ChatStateManagerTest, ResumeAfterLoadSchedulesThePendingSentenceAgain) {
+    ChatCharacterState& record = state().Chat.ChatList[1];
+    record.CurDSId = kShort;
+    record.CurSentenceList.Sentences = {0};
+    state().Event.WaitToTriggerPlayerDsHs.Remove(kShort);
+    Start();
+    Run(2);
+    EXPECT_TRUE(chat.Calls.empty());
+    Messenger::Broadcast(EventNames::MSG_GAME_LOAD_COMPLETE);
+    EXPECT_EQ(chat.Calls, std::vector<std::string>{"typing 2"});
+    Run(1.05);
+    EXPECT_EQ(chat.Calls.back(), "end " + std::to_string(kShort));
+}
+
+TEST_F(ChatStateManagerTest, LatestLineOfAContact) {
+    Start();
+    EXPECT_EQ(Chat().GetLatestMsgText(2), "");
+    Gm().TryToStartOneDs(kShort, false);
+    Run(2.1);
+    EXPECT_EQ(Chat().GetLatestMsgText(2), "二");
+    // A sheet in progress with nothing shown yet: the last line of the last finished sheet.
+    Gm().TryToStartOneDs(kQuestion, false);
+    EXPECT_EQ(Chat().GetLatestMsgText(2), "二");
+    Run(1.05);
+    EXPECT_EQ(Chat().GetLatestMsgText(2), "问");
+}
+
+TEST_F(ChatStateManagerTest, LatestLineIsEmptyWhenTheLastFinishedSheetShowedNothing) {
+    Start();
+    Gm().TryToStartOneDs(kShort, false);
+    Chat().CompleteDs(kShort);
+    EXPECT_EQ(Chat().GetLatestMsgText(2), "");
+}
+
+TEST_F(ChatStateManagerTest, LatestLineRepairsBothBranchesOfAFork) {
+    ChatCharacterState& record = state().Chat.ChatList[1];
+    record.CurDSId = kQuestion;
+    record.CurSentenceList.Sentences = {0, 1, 2, 3};
+    Start();
+    EXPECT_EQ(Chat().GetLatestMsgText(2), "错了");
+    EXPECT_EQ(Record().CurSentenceList.Sentences, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(log->Contains("CHAT: 3"));
+}
+
+TEST_F(ChatStateManagerTest, ContactWithUnreadLinesRanksAboveEveryOther) {
+    state().Character.UnlockList = {2, 3, 4};
+    state().Chat.LastChatCharacterId = 3;
+    state().Chat.ChatList[3].GotNewMsg = true;  // character 4, unlocked last
+    Start();
+    const int c2 = Chat().GetContactRankPriority(2);
+    const int c3 = Chat().GetContactRankPriority(3);
+    const int c4 = Chat().GetContactRankPriority(4);
+    EXPECT_EQ(c2, 10);
+    EXPECT_EQ(c3, 109);
+    EXPECT_EQ(c4, 1008);
+    EXPECT_GT(c4, c3);
+    EXPECT_GT(c3, c2);
+    EXPECT_LT(Chat().GetContactRankPriority(5), c2);
+}
+
+TEST_F(ChatStateManagerTest, FinishedChatContentByIndex) {
+    Start();
+    Gm().TryToStartOneDs(kShort, false);
+    Run(2.1);
+    int dsId = -1;
+    const std::vector<int>* shown = Chat().GetFinishedChatContent(2, 0, dsId);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(dsId, kShort);
+    EXPECT_EQ(*shown, (std::vector<int>{0, 1}));
+    for (int index : {-1, 1}) {
+        EXPECT_EQ(Chat().GetFinishedChatContent(2, index, dsId), nullptr);
+        EXPECT_EQ(dsId, 0);
+    }
+    EXPECT_EQ(Chat().GetChatContent(kQuestion), nullptr);
+}
+
+}  // namespace
+}  // namespace fog::test
