@@ -40,6 +40,9 @@ public:
     // The topmost raycast target under a world point, or nullptr.
     Node* Raycast(Vector2 world) const;
     Vector2 PixelToWorld(Vector2 pixel) const { return m_pixelToWorld.Apply(pixel); }
+    const Affine2& PixelToWorldMap() const { return m_pixelToWorld; }
+    // Window pixels per canvas unit.
+    float PixelsPerUnit() const { return m_pixelsPerUnit; }
 
     // The event system of the running app (set by the app; tests may set their own).
     static EventSystem* Current();

@@ -61,6 +61,15 @@ std::map<SDL_Renderer*, FrameTarget>& Targets() {
 
 }  // namespace
 
+void SceneRenderer::Release(SDL_Renderer* renderer) {
+    auto it = Targets().find(renderer);
+    if (it == Targets().end())
+        return;
+    if (it->second.texture)
+        SDL_DestroyTexture(it->second.texture);
+    Targets().erase(it);
+}
+
 void SceneRenderer::Draw(Renderer& renderer, Node& root, Color clear) {
     PostEffect* effect = PostEffect::Live();
     SDL_Texture* frame = nullptr;

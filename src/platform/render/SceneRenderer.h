@@ -13,6 +13,8 @@ class Node;
 class SceneRenderer {
 public:
     static void Draw(Renderer& renderer, Node& root, Color clear);
+    // Frees the frame texture kept for post effects on that renderer.
+    static void Release(SDL_Renderer* renderer);
 };
 
 }  // namespace fog

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/base/Vector3.h"
+#include "platform/math/Geometry.h"
+
+namespace fog {
+
+// The device input of the current frame, for the screens' services (back key, shakes,
+// swipes). Pointer positions are window pixels (y down). The accelerometer reads in units of
+// one standard gravity; without a sensor (the desktop), holding S while moving the mouse
+// simulates it: each frame's mouse motion, 40 pixels per g, with y up.
+class Input {
+public:
+    static bool BackPressed() { return s_back; }
+    static bool PointerDown() { return s_down; }
+    static bool PointerUp() { return s_up; }
+    static bool PointerHeld() { return s_held; }
+    static Vector2 PointerPosition() { return s_position; }
+    static Vector3 Acceleration() { return s_acceleration; }
+    static bool HasAccelerometer() { return s_sensor != nullptr; }
+
+    // --- the frame loop and the test driver feed these
+    static void BeginFrame();
+    static void HandleEvent(const SDL_Event& e);
+    static void EndEvents();
+    static void PressBack() { s_back = true; }
+    static void SetPointer(Vector2 pixel, bool down, bool up);
+    static void SetAcceleration(Vector3 a) { s_acceleration = a; }
+    static void OpenSensor();
+    static void CloseSensor();
+
+private:
+    static inline bool s_back = false;
+    static inline bool s_down = false;
+    static inline bool s_up = false;
+    static inline bool s_held = false;
+    static inline Vector2 s_position{};
+    static inline Vector3 s_acceleration{};
+    static inline SDL_Sensor* s_sensor = nullptr;
+    static inline bool s_shakeKey = false;
+    static inline Vector2 s_motion{};
+};
+
+}  // namespace fog

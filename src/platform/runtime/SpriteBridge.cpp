@@ -1,0 +1,54 @@
+#include "platform/runtime/SpriteBridge.h"
+
+#include "platform/render/SpriteResolver.h"
+#ifdef FOGTALK_HAVE_SPRITES
+#include "platform/sprites/Sprites.h"
+#endif
+
+namespace fog {
+
+#ifdef FOGTALK_HAVE_SPRITES
+
+namespace {
+float g_pixelsPerUnit = 1.0f;
+}
+
+void SpriteBridge::Attach(SDL_Renderer* renderer, float pixelsPerUnit) {
+    g_pixelsPerUnit = pixelsPerUnit;
+    Sprites::Init(renderer, pixelsPerUnit);
+    SpriteResolver::Install(
+        [](SDL_Renderer*, const std::string& name,
+           Vector2 pixelSize) -> std::optional<TextureRegion> {
+            const float ppu = g_pixelsPerUnit > 0 ? g_pixelsPerUnit : 1.0f;
+            SpriteRef sprite = Sprites::Get(name, {pixelSize.x / ppu, pixelSize.y / ppu});
+            if (!sprite || !sprite->texture)
+                return std::nullopt;
+            return TextureRegion{sprite->texture, sprite->sourceRect, sprite->nativeSize};
+        },
+        [](const std::string& name) -> std::optional<Vector2> {
+            SpriteRef sprite = Sprites::Get(name);
+            if (!sprite)
+                return std::nullopt;
+            return sprite->nativeSize;
+        });
+}
+
+void SpriteBridge::SetPixelsPerUnit(float pixelsPerUnit) {
+    g_pixelsPerUnit = pixelsPerUnit;
+    Sprites::SetPixelsPerUnit(pixelsPerUnit);
+}
+
+void SpriteBridge::Detach() {
+    SpriteResolver::Install({}, {});
+    Sprites::Shutdown();
+}
+
+#else
+
+void SpriteBridge::Attach(SDL_Renderer*, float) {}
+void SpriteBridge::SetPixelsPerUnit(float) {}
+void SpriteBridge::Detach() {}
+
+#endif
+
+}  // namespace fog

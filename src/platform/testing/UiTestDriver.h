@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/math/Geometry.h"
+
+namespace fog {
+
+class App;
+class Node;
+
+// Drives an app's screens from a test: finds nodes by path from the canvas root, taps and
+// drags them through the real pointer path (hit testing included), advances frames with a
+// fixed frame time, reads texts.
+class UiTestDriver {
+public:
+    explicit UiTestDriver(App& app, double frameSeconds = 1.0 / 60.0)
+        : m_app(app), m_frame(frameSeconds) {}
+
+    // "Gallery/Scroll/Content/Button" below the canvas root; nullptr when absent.
+    Node* Find(std::string_view path) const;
+    // Window pixel of a node's rectangle centre.
+    Vector2 PixelOf(const Node& node) const;
+    // Presses and releases at the node's centre, then runs one frame. False when the node is
+    // absent, inactive or something else is hit there.
+    bool Tap(std::string_view path);
+    bool Tap(const Node& node);
+    // Presses at the node's centre, moves by `delta` canvas units (y up) over `frames` frames,
+    // releases, then runs one frame.
+    void Drag(const Node& node, Vector2 delta, int frames = 10);
+    void Frames(int count);
+    void Seconds(double seconds);
+    // The string of the Text on the node at `path` (empty when none).
+    std::string TextOf(std::string_view path) const;
+
+private:
+    App& m_app;
+    double m_frame;
+};
+
+}  // namespace fog

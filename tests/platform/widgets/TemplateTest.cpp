@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "AppFixture.h"
+#include "platform/base/LogCapture.h"
+#include "platform/base/Resources.h"
+#include "platform/prefab/TemplateBuilder.h"
+#include "platform/prefab/TemplateLibrary.h"
+#include "platform/prefab/ViewBinder.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/ScrollRect.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/Toggle.h"
+
+namespace fog {
+namespace {
+
+class TemplateTest : public AppFixture {};
+
+constexpr const char* kWindow = R"({
+    // comments are allowed
+    "name": "Window",
+    "rect": { "anchor": "stretch", "size": [0, 0] },
+    "fields": { "m_title": "Header/Title:Text", "m_ok": "Ok:Button", "m_scroll": "List:ScrollRect" },
+    "values": { "ContentSpace": 12.5, "TablePopoutTime": 0.2 },
+    "children": [
+        { "name": "Header", "children": [ { "name": "Title", "components": [ { "type": "Text", "text": "雾语" } ] } ] },
+        { "name": "Ok", "rect": { "pos": [0, -300], "size": [200, 80] },
+          "components": [ { "type": "Image", "color": "#336699" }, { "type": "Button" } ] },
+        { "name": "List", "components": [ { "type": "ScrollRect", "content": "Content" } ],
+          "children": [ { "name": "Content", "rect": { "anchor": "top-stretch", "pivot": [0.5, 1] } } ] }
+    ]
+})";
+
+TEST_F(TemplateTest, ViewsBindWidgetsAndValuesByFieldName) {
+    auto tpl = TemplateLibrary::Parse("Prefabs/UI/Test/Window", kWindow);
+    ASSERT_TRUE(tpl);
+    Node* w = TemplateLibrary::AddChild(Root(), tpl);
+    ViewBinder bind(*w);
+    ASSERT_NE(bind.Field<Text>("m_title"), nullptr);
+    EXPECT_EQ(bind.Field<Text>("m_title")->GetText(), "雾语");
+    ASSERT_NE(bind.Field<ScrollRect>("m_scroll"), nullptr);
+    EXPECT_EQ(bind.Field<ScrollRect>("m_scroll")->Content(), w->Find("List/Content"));
+    EXPECT_FLOAT_EQ(bind.Float("ContentSpace"), 12.5f);
+    EXPECT_FLOAT_EQ(bind.Float("Missing", 3.0f), 3.0f);
+    EXPECT_TRUE(bind.Ok());
+    EXPECT_FLOAT_EQ(w->Rect().Width(), 720);
+
+    int clicks = 0;
+    bind.Field<Button>("m_ok")->OnClick().Add([&] { ++clicks; });
+    app->Step(1.0 / 60);
+    EXPECT_TRUE(driver->Tap("Window/Ok"));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(TemplateTest, AMissingChildIsAnErrorNamingTheTemplateAndTheChild) {
+    auto tpl = TemplateLibrary::Parse("Prefabs/UI/Test/Window", kWindow);
+    Node* w = TemplateLibrary::AddChild(Root(), tpl);
+    Node::Destroy(w->Find("Header/Title"));
+    LogCapture log;
+    ViewBinder bind(*w);
+    EXPECT_EQ(bind.Field<Text>("m_title"), nullptr);
+    EXPECT_EQ(bind.Field<Toggle>("m_ok"), nullptr);
+    EXPECT_EQ(bind.Field<Text>("m_nothing"), nullptr);
+    ASSERT_EQ(bind.Errors().size(), 3u);
+    EXPECT_EQ(bind.Errors()[0],
+              "Template Prefabs/UI/Test/Window (Window): m_title: no child 'Header/Title'");
+    EXPECT_EQ(bind.Errors()[1],
+              "Template Prefabs/UI/Test/Window (Window): m_ok: child 'Ok' has no such component");
+    EXPECT_EQ(bind.Errors()[2],
+              "Template Prefabs/UI/Test/Window (Window): m_nothing: no such field");
+    EXPECT_TRUE(log.Contains("SYSTEM: " + bind.Errors()[0]));
+}
+
+TEST_F(TemplateTest, BadTemplatesAreReportedAndMissingOnesCreateNothing) {
+    LogCapture log;
+    EXPECT_EQ(TemplateLibrary::Parse("Prefabs/Bad", "{ not json"), nullptr);
+    EXPECT_EQ(TemplateLibrary::AddChild(Root(), "Prefabs/UI/NoSuchView"), nullptr);
+    EXPECT_EQ(Root().ChildCount(), 0u);
+    auto tpl = TemplateLibrary::Parse("Prefabs/Odd", R"({ "components": [ { "type": "Wobble" } ],
+        "children": [ { "name": "S", "components": [ { "type": "ScrollRect", "content": "Nope" } ] } ] })");
+    std::vector<std::string> errors;
+    TemplateBuilder::Build(Root(), *tpl, &errors);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "Template Prefabs/Odd at Odd: unknown component type 'Wobble'");
+    EXPECT_EQ(errors[1], "Template Prefabs/Odd at Odd/S: no node 'Nope'");
+}
+
+TEST_F(TemplateTest, TemplatePathsMapToJsonResources) {
+    EXPECT_EQ(TemplateLibrary::ResourcePath("Prefabs/UI/Chat/ChatWindow"),
+              "prefabs/UI/Chat/ChatWindow.json");
+}
+
+// Every shipped template builds without errors and all its fields bind.
+TEST_F(TemplateTest, EveryShippedTemplateBinds) {
+    const std::filesystem::path root = std::filesystem::path(FOGTALK_SOURCE_DIR) / "assets";
+    ASSERT_TRUE(Resources::Mount(root.string()));
+    int checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "prefabs")) {
+        if (entry.path().extension() != ".json")
+            continue;
+        std::string rel =
+            std::filesystem::relative(entry.path(), root / "prefabs").replace_extension().string();
+        const std::string path = "Prefabs/" + rel;
+        TemplateLibrary::ClearCache();
+        TemplateRef tpl = TemplateLibrary::Load(path);
+        ASSERT_TRUE(tpl) << path;
+        std::vector<std::string> errors;
+        Node* instance = TemplateBuilder::Build(Root(), *tpl, &errors);
+        EXPECT_TRUE(errors.empty()) << path << ": " << (errors.empty() ? "" : errors[0]);
+        const auto bindErrors = ViewBinder::CheckAll(*instance);
+        EXPECT_TRUE(bindErrors.empty())
+            << path << ": " << (bindErrors.empty() ? "" : bindErrors[0]);
+        Node::Destroy(instance);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    Resources::Unmount();
+}
+
+}  // namespace
+}  // namespace fog
