@@ -49,6 +49,10 @@ AudioDevice& AudioDevice::Instance() {
 bool AudioDevice::Open() {
     if (m_open)
         return true;
+    // Tried and failed: stay silent without asking (and logging) again until Close().
+    if (m_attempted)
+        return false;
+    m_attempted = true;
     if (!m_subsystem) {
         m_subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
@@ -81,6 +85,7 @@ void AudioDevice::Close() {
         Mix_Quit();
     }
     m_open = false;
+    m_attempted = false;
     m_channelBusy.clear();
     if (m_subsystem) {
         if (m_dummyDriver) {

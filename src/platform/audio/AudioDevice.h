@@ -36,6 +36,7 @@ public:
 
 private:
     bool m_open = false;
+    bool m_attempted = false;
     bool m_subsystem = false;
     bool m_dummyDriver = false;
     std::vector<bool> m_channelBusy;
