@@ -13,6 +13,7 @@ constexpr int kPageSize = 1024;
 constexpr int kPadding = 1;
 // Tinted textures of a page kept at most; the least recently used goes first.
 constexpr std::size_t kMaxTints = 12;
+constexpr std::size_t kMaxPages = 8;
 
 std::uint64_t Key(char32_t c, bool bold, int pixelSize) {
     return static_cast<std::uint64_t>(c) | (static_cast<std::uint64_t>(bold) << 21) |
@@ -44,6 +45,16 @@ GlyphAtlas::~GlyphAtlas() {
 
 void GlyphAtlas::BeginFrame() {
     ++m_frame;
+    // Texts animated through many sizes would grow the atlas without end: start afresh.
+    if (m_pages.size() > kMaxPages) {
+        for (auto& page : m_pages) {
+            for (auto& t : page->textures)
+                SDL_DestroyTexture(t.texture);
+            SDL_FreeSurface(page->pixels);
+        }
+        m_pages.clear();
+        m_glyphs.clear();
+    }
 }
 
 bool GlyphAtlas::Place(int w, int h, int& pageIndex, SDL_Rect& rect) {

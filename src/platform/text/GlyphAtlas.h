@@ -32,7 +32,7 @@ public:
     // The texture of a page in a colour (RGB, 0xRRGGBB); only the colour's channels matter
     // in tinted mode, otherwise the white page is returned.
     SDL_Texture* Texture(int page, std::uint32_t rgb);
-    // Marks the start of a draw (tinted textures unused for long are dropped).
+    // Marks the start of a draw; an atlas grown past its page limit is emptied here.
     void BeginFrame();
     int FontGeneration() const { return m_generation; }
 
