@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FixtureEnvironment.h"
 #include "core/CommonDefine.h"
 #include "core/EventNames.h"
 #include "platform/base/Messenger.h"
@@ -275,6 +276,117 @@ TEST_F(GameplayManagerTest, DestroyLeavesNoListenerAndNoTimer) {
     setup.Index = GameDataHelperData{};
     Start();
     EXPECT_EQ(Gm().State().Chat.ChatList[0].CurDSId, kKills5);
+}
+
+}  // namespace
+}  // namespace fog::test
+
+namespace fog::test {
+namespace {
+
+// The game as it starts from the fixture resource root: content texts, index, tuning values
+// and a new game built from them (no save yet).
+class GameplayManagerOnFixturesTest : public RulesTest {
+protected:
+    static constexpr int kFirst = 66305;     // character 3, due 30 s after a new game starts
+    static constexpr int kTimeout = 131842;  // after kFirst, due at once, ends after 60 s
+    void SetUp() override {
+        RulesTest::SetUp();
+        MountFixtures();
+    }
+    void TearDown() override {
+        RulesTest::TearDown();
+        Resources::Unmount();
+    }
+    GameplayManager& StartGame() {
+        GameplayManager* gm = GameplayManager::Create();
+        gm->Init();
+        return *gm;
+    }
+    // Replies with the first offered option as soon as one is offered, until the sheet ends.
+    void PlayThrough(int dsid, double seconds) {
+        for (int frame = 0; frame < seconds * 60; ++frame) {
+            Run(1.0 / 60.0);
+            if (chat.Calls.empty())
+                continue;
+            const std::string offer = "reply " + Id(dsid) + " ";
+            const std::string& last = chat.Calls.back();
+            if (last.rfind(offer, 0) == 0) {
+                const int option = std::stoi(last.substr(offer.size()));
+                Gm().ChatMgr->ReceiveOneChatMsg(dsid, option, true);
+            }
+            if (Gm().ChatMgr->IsDsTriggerd(dsid))
+                return;
+        }
+    }
+};
+
+TEST_F(GameplayManagerOnFixturesTest, NewGameSchedulesItsFirstSheetAndSavesOnlyWhenDue) {
+    StartGame();
+    EXPECT_TRUE(Gm().CharacterMgr->IsCharacterUnlocked(3));
+    EXPECT_FALSE(Gm().CharacterMgr->IsCharacterAlive(6));
+    EXPECT_EQ(Gm().CharacterMgr->ResurrectionCharacterId(), 0);
+    EXPECT_EQ(Gm().GameplayConfig.ResurrectionDsId(), 5899521);
+    const auto& events = Gm().State().Event.WaitToTriggerAIDsEventList.list;
+    ASSERT_EQ(events.size(), 2u);  // the first sheet and the first shake sheet
+    EXPECT_FALSE(std::filesystem::exists(CommonDefine::SAVE_PATH()));
+    Run(5.0);
+    EXPECT_EQ(Gm().SaveCount(), 0);
+    Run(1.0 / 60.0);
+    EXPECT_EQ(Gm().SaveCount(), 1);
+    Run(25);
+    EXPECT_EQ(Gm().ChatMgr->GetCurDSId(kFirst), kFirst);
+}
+
+TEST_F(GameplayManagerOnFixturesTest, FirstConversationUnlocksItsCluesAndArticle) {
+    StartGame();
+    PlayThrough(kFirst, 90);
+    ASSERT_TRUE(Gm().ChatMgr->IsDsTriggerd(kFirst));
+    EXPECT_EQ(Gm().ItemMgr->GetItemState(10002), ItemAndTermState::UNLOCKED);
+    EXPECT_EQ(Gm().ItemMgr->GetTermState(70002), ItemAndTermState::UNLOCKED);
+    EXPECT_EQ(Gm().CharacterMgr->GetCharacterAffability(3), 5);
+    EXPECT_EQ(Gm().StoryMgr->GetArticleReadState(1001), ArticleReadState::READING);
+    GameState savePoint;
+    ASSERT_EQ(SaveFiles::ReadSave(CommonDefine::SAVE_TEMP_PATH(), savePoint),
+              SaveFiles::ReadResult::Ok);
+    EXPECT_EQ(savePoint.Story.ArticleReadingStateDic.Find(1001) != nullptr, true);
+    EXPECT_EQ(Gm().ChatMgr->GetLatestMsgText(3).empty(), false);
+
+    // The time-out sheet is due at once and ends 60 s after it started.
+    Run(1.0 / 60.0);
+    EXPECT_EQ(Gm().ChatMgr->GetCurDSId(kTimeout), kTimeout);
+    Run(61);
+    EXPECT_TRUE(Gm().ChatMgr->IsDsTriggerd(kTimeout));
+    EXPECT_TRUE(log->Contains("DSEVENT: Ds " + Id(kTimeout) + " is completed by event"));
+}
+
+TEST_F(GameplayManagerOnFixturesTest, RestartInTheMiddleOfASentenceTypesItAgain) {
+    StartGame();
+    Run(30.1);
+    ASSERT_EQ(Gm().ChatMgr->GetCurDSId(kFirst), kFirst);
+    ASSERT_TRUE(Gm().State().Chat.ChatList[2].CurSentenceList.Sentences.empty());
+    GameplayManager::Destroy();  // as if the game were killed: the save of the start is on disk
+    chat.Calls.clear();
+
+    StartGame();
+    EXPECT_EQ(Gm().ChatMgr->GetCurDSId(kFirst), kFirst);
+    Run(5);
+    EXPECT_TRUE(chat.Calls.empty());  // stalled until the main scene has loaded
+    Messenger::Broadcast(EventNames::MSG_GAME_LOAD_COMPLETE);
+    EXPECT_EQ(chat.Calls, std::vector<std::string>{"typing 3"});
+    PlayThrough(kFirst, 90);
+    EXPECT_TRUE(Gm().ChatMgr->IsDsTriggerd(kFirst));
+}
+
+TEST_F(GameplayManagerOnFixturesTest, SheetWhoseFileIsMissingIsStartedButNeverSpeaks) {
+    StartGame();
+    Gm().CharacterMgr->UnlockCharacter(9);
+    ASSERT_TRUE(Gm().TryToStartOneDs(592131, false));
+    EXPECT_EQ(Gm().ChatMgr->GetDSData(592131), nullptr);
+    Run(3);
+    EXPECT_EQ(Gm().ChatMgr->GetCurDSId(592131), 592131);
+    Gm().ChatMgr->CompleteDs(592131);
+    EXPECT_EQ(chat.Calls.back(), "end none 592131");
 }
 
 }  // namespace
