@@ -63,7 +63,8 @@ void BM_LayoutArticle(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutArticle)->Unit(benchmark::kMillisecond);
 
-// One frame of the scrolling article on a 720 x 1280 surface: about 800 glyphs visible.
+// One frame of the scrolling article on a 720 x 1280 surface: about 800 glyphs visible, dark
+// text on a light page (a colour other than white is what costs on the software renderer).
 void BM_DrawVisibleArticle(benchmark::State& state) {
     const std::string text = Article();
     int links = 0;
@@ -71,6 +72,7 @@ void BM_DrawVisibleArticle(benchmark::State& state) {
     TextSettings settings;
     settings.fontSize = 22;
     settings.lineSpacing = 10;
+    settings.color = {0.16f, 0.14f, 0.12f, 1.0f};
     TextLayout layout;
     TextLayouter::Layout(text, settings, {660, 0}, layout, &tags);
     SDL_Surface* surface =
@@ -79,7 +81,7 @@ void BM_DrawVisibleArticle(benchmark::State& state) {
     int glyphs = 0;
     float scroll = 0.0f;
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(renderer, 20, 20, 24, 255);
+        SDL_SetRenderDrawColor(renderer, 236, 230, 218, 255);
         SDL_RenderClear(renderer);
         TextDrawer::Draw(renderer, layout, {40.0f, 100.0f - scroll}, 1.0f);
         SDL_RenderFlush(renderer);
