@@ -67,8 +67,8 @@ bool CipherSettings::LoadFromText(std::string_view text, const std::string& orig
     }
     if (!key || !iv) {
         return Fail(error, "no cipher key configured: " + origin +
-                               " lacks \"key\"/\"iv\" and FOGTALK_CIPHER_KEY/FOGTALK_CIPHER_IV "
-                               "are not set");
+                               " gives no \"key\" and \"iv\", and FOGTALK_CIPHER_KEY/"
+                               "FOGTALK_CIPHER_IV are not set");
     }
     EncryptHelper::Block keyBytes{};
     EncryptHelper::Block ivBytes{};
@@ -84,20 +84,22 @@ bool CipherSettings::LoadFromText(std::string_view text, const std::string& orig
 
 bool CipherSettings::LoadFromResources(std::string* error) {
     std::string text;
-    if (Resources::IsMounted() && Resources::Exists(RESOURCE_PATH)) {
-        text = Resources::ReadText(RESOURCE_PATH).value_or("");
+    const std::string origin = std::string("resource ") + RESOURCE_PATH;
+    if (!Resources::IsMounted() || !Resources::Exists(RESOURCE_PATH)) {
+        return LoadFromText(text, origin + " (not found)", error);
     }
-    return LoadFromText(text, std::string("resource ") + RESOURCE_PATH, error);
+    text = Resources::ReadText(RESOURCE_PATH).value_or("");
+    return LoadFromText(text, origin, error);
 }
 
 bool CipherSettings::LoadFromFile(const std::string& path, std::string* error) {
     std::string text;
     std::ifstream in(path, std::ios::binary);
-    if (in) {
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        text = buffer.str();
-    }
+    if (!in)
+        return LoadFromText(text, path + " (not found)", error);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
     return LoadFromText(text, path, error);
 }
 
