@@ -164,6 +164,22 @@ private:
     std::function<void()> m_callback;
 };
 
+// Every live tween tagged with `target`, those inside sequences too (a sequence must not move
+// a node that has gone), in creation order.
+void Collect(TweenCore& core, const void* target, std::vector<Tween::Id>& ids) {
+    if (core.dead)
+        return;
+    if (core.target == target && !core.completed)
+        ids.push_back(core.id);
+    core.ForEachChild([&](TweenCore& child) { Collect(child, target, ids); });
+}
+
+std::vector<Tween::Id> TweensOf(const void* target) {
+    std::vector<Tween::Id> ids;
+    TweenEngine::Instance().ForEachTopLevel([&](TweenCore& c) { Collect(c, target, ids); });
+    return ids;
+}
+
 template <typename Core>
 Tween AddCore(std::unique_ptr<Core> core, float duration) {
     core->duration = std::max(0.0f, duration);
@@ -222,34 +238,21 @@ Sequence Tweens::NewSequence() {
 }
 
 int Tweens::Kill(const void* target, bool complete) {
-    std::vector<Tween::Id> ids;
-    TweenEngine::Instance().ForEachTopLevel([&](TweenCore& c) {
-        if (c.target == target)
-            ids.push_back(c.id);
-    });
+    std::vector<Tween::Id> ids = TweensOf(target);
     for (Tween::Id id : ids)
         Tween(id).Kill(complete);
     return static_cast<int>(ids.size());
 }
 
 int Tweens::Complete(const void* target) {
-    std::vector<Tween::Id> ids;
-    TweenEngine::Instance().ForEachTopLevel([&](TweenCore& c) {
-        if (c.target == target)
-            ids.push_back(c.id);
-    });
+    std::vector<Tween::Id> ids = TweensOf(target);
     for (Tween::Id id : ids)
         Tween(id).Complete();
     return static_cast<int>(ids.size());
 }
 
 bool Tweens::IsTweening(const void* target) {
-    bool found = false;
-    TweenEngine::Instance().ForEachTopLevel([&](TweenCore& c) {
-        if (c.target == target)
-            found = true;
-    });
-    return found;
+    return !TweensOf(target).empty();
 }
 
 void Tweens::Tick() {

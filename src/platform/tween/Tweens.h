@@ -46,7 +46,8 @@ public:
 
     static Sequence NewSequence();
 
-    // Every tween tagged with `target`; returns how many were killed / completed.
+    // Every tween tagged with `target`, also inside sequences (the sequence plays on without
+    // it); returns how many were killed / completed.
     static int Kill(const void* target, bool complete = false);
     static int Complete(const void* target);
     static bool IsTweening(const void* target);

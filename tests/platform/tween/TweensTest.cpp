@@ -226,6 +226,32 @@ TEST_F(TweensTest, CompletingOrKillingASequenceHandlesEveryChild) {
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
 }
 
+TEST_F(TweensTest, KillingATargetReachesIntoSequences) {
+    int node = 0;
+    float moved = 0, other = 0;
+    int sets = 0;
+    Sequence seq = Tweens::NewSequence();
+    seq.Append(Tweens::To([&] { return moved; },
+                          [&](float v) {
+                              moved = v;
+                              ++sets;
+                          },
+                          1.0f, 1.0f)
+                   .SetTarget(&node))
+        .Join(FloatTo(other, 1, 1))
+        .AppendCallback([&] { log.push_back("after"); });
+    Frame();
+    int setsBefore = sets;
+    EXPECT_TRUE(Tweens::IsTweening(&node));
+    EXPECT_EQ(Tweens::Kill(&node), 1);
+    EXPECT_FALSE(Tweens::IsTweening(&node));
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    EXPECT_EQ(sets, setsBefore);  // the gone node is never touched again
+    EXPECT_EQ(other, 1.0f);
+    EXPECT_EQ(log, std::vector<std::string>{"after"});
+}
+
 TEST_F(TweensTest, LoopsRestartYoyoAndEndless) {
     float r = 0, y = 0, e = 0;
     FloatTo(r, 1, 1).SetEase(Ease::Linear).SetLoops(3).OnComplete([&] { log.push_back("r"); });
