@@ -252,6 +252,16 @@ void TweenEngine::Compact() {
 }
 
 void TweenEngine::Clear() {
+    if (m_ticking) {
+        // Called from a callback: the tick still walks the list; it drops them at its end.
+        for (auto* list : {&m_active, &m_pending}) {
+            for (auto& c : *list) {
+                if (c)
+                    c->dead = true;
+            }
+        }
+        return;
+    }
     m_active.clear();
     m_pending.clear();
     m_byId.clear();
