@@ -83,6 +83,16 @@ TEST_F(ChatStateManagerTest, RightnessOfTheReplyChoosesBetweenTwoCharacterSenten
     }
 }
 
+TEST_F(ChatStateManagerTest, ReplyThatTheSheetDoesNotHoldIsRefused) {
+    Start();
+    Gm().TryToStartOneDs(kQuestion, false);
+    Run(1.05);
+    Chat().ReceiveOneChatMsg(kQuestion, 9, true);
+    EXPECT_TRUE(log->Contains("CHAT: Ds " + std::to_string(kQuestion) + " has no sentence 9"));
+    EXPECT_EQ(Record().CurSentenceList.Sentences, std::vector<int>{0});
+    EXPECT_EQ(Record().CurDSId, kQuestion);
+}
+
 TEST_F(ChatStateManagerTest, LastSentenceEndsTheSheetInTheSameCall) {
     Start();
     Gm().TryToStartOneDs(kShort, false);

@@ -66,6 +66,18 @@ TEST_F(GameEventManagerTest, HourWindowIsTodayOrTomorrowWhenTheWindowHasPassed) 
     }
 }
 
+TEST_F(GameEventManagerTest, WindowThatDoesNotOpenIsReadAsItsFirstHour) {
+    root.CanStart = false;
+    DsBaseInfo info = Info(Ds(1, 2));
+    info.begintime = 22;
+    info.entime = 2;
+    AddLinearSheet(info, {"午夜"});
+    Start();
+    const AIDsEvent* e = Scheduled(Ds(1, 2));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->triggerTime.Time.Hour(), 22);
+}
+
 TEST_F(GameEventManagerTest, SheetWithoutWindowIsDueItsDelayAfterTheRecheck) {
     DsBaseInfo info = Info(Ds(1, 2));
     info.aidelay = 30;

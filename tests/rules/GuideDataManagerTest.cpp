@@ -95,6 +95,13 @@ TEST_F(GuideDataManagerTest, PositionRequestShowsAStepAgainEvenWhenDone) {
     EXPECT_EQ(Done(), (std::vector<int>{19, 19}));
 }
 
+TEST_F(GuideDataManagerTest, StepMissingFromTheGuideDataShowsNothing) {
+    Start();
+    Request(77);
+    EXPECT_TRUE(guide.Shown.empty());
+    EXPECT_EQ(Gm().GuideDataMgr->GetGuideDataById(77), nullptr);
+}
+
 TEST_F(GuideDataManagerTest, DestroyingTheGameCancelsAWaitingChainedStep) {
     Start();
     int nextRuns = 0;

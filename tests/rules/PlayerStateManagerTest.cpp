@@ -43,6 +43,15 @@ TEST_F(PlayerStateManagerTest, ToolCoolsDownOnTheWallClock) {
     EXPECT_TRUE(Player().IsBigThinkOk());
 }
 
+TEST_F(PlayerStateManagerTest, ZeroCoolDownShowsAsDoneRatherThanNotANumber) {
+    setup.Config->m_smallThinkCD = 0.0f;
+    Start();
+    ASSERT_TRUE(Player().UseSmallThink());
+    EXPECT_EQ(Player().GetSamllThinkCurCDPercentage(), 1.0f);
+    Run(1.0 / 60.0);
+    EXPECT_TRUE(Player().IsSmallThinkOk());
+}
+
 TEST_F(PlayerStateManagerTest, MovingTheDeviceClockMovesTheCoolDown) {
     Start();
     Player().UseTipThink();
