@@ -329,6 +329,14 @@ bool CliCommands::Start(const Args& args) {
     const bool fromThinkTable =
         view.tab == CliTab::Notebook && view.thinkOpen &&
         std::find(view.thinkDsIds.begin(), view.thinkDsIds.end(), dsid) != view.thinkDsIds.end();
+    // The think table offers only the heads of conversations that can start now.
+    if (fromThinkTable && gm.GetItemDsState(dsid) != ItemDsState::CAN_TRIGGER) {
+        m_out.Error(
+            fmt::format("conversation {} did not start: the think table offers no head "
+                        "for it ({})",
+                        dsid, ToString(gm.GetItemDsState(dsid))));
+        return false;
+    }
     if (!gm.TryToStartOneDs(dsid, true)) {
         m_out.Error(fmt::format("conversation {} did not start (log on tells why)", dsid));
         return false;

@@ -1,0 +1,135 @@
+// The interpreter in-process, over the test resource root.
+#include "CliCommands.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "CliGame.h"
+#include "ScratchFolder.h"
+#include "core/GameplayManager.h"
+#include "platform/base/FrameTime.h"
+#include "platform/base/WallClock.h"
+#include "rules/ItemStateManager.h"
+
+namespace fog {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CliCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = testing::ScratchFolder("cli-commands");
+        CliOptions options;
+        options.resDir = FOGTALK_FIXTURE_RES;
+        options.dataDir = m_dir.string();
+        options.now = DateTime::FromCivil(2040, 1, 1, 10, 0, 0);
+        options.seed = 11;
+        ASSERT_TRUE(m_game.Start(options)) << m_text.str();
+        Take();
+    }
+    void TearDown() override {
+        m_game.Stop();
+        fs::remove_all(m_dir);
+    }
+
+    // The output since the last call.
+    std::string Take() {
+        std::string s = m_text.str();
+        m_text.str({});
+        return s;
+    }
+    std::string Run(const std::string& line) {
+        m_commands.Execute(line);
+        return Take();
+    }
+    std::string StateJson() { return m_game.Gm().State().ToJson(); }
+
+    fs::path m_dir;
+    std::ostringstream m_text;
+    CliOutput m_out{m_text};
+    CliGame m_game{m_out};
+    CliCommands m_commands{m_game, m_out};
+};
+
+TEST_F(CliCommandsTest, RefusedCommandsPrintOneErrorLineAndChangeNothing) {
+    const char* lines[] = {
+        "frobnicate",  "open",          "open 11",         "open 4",       "open 苏",
+        "reply 1",     "present 10001", "start abc",       "start 592131", "read 1",
+        "read 1001",   "scan 10001",    "collect 10001",   "finish 1001",  "finish 9999",
+        "think 10001", "wait -5",       "wait 100000000",  "wait soon",    "clock 12abc",
+        "log maybe",   "close",         "notebook please", "reply",        "state now",
+    };
+    for (const char* line : lines) {
+        const std::string before = StateJson();
+        const auto frames = m_game.FrameCount();
+        const DateTime clock = WallClock::Now();
+        const std::string out = Run(line);
+        EXPECT_EQ(out.rfind("error: ", 0), 0u) << line << " -> " << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << line << " -> " << out;
+        EXPECT_EQ(StateJson(), before) << line;
+        EXPECT_EQ(m_game.FrameCount(), frames) << line;
+        EXPECT_EQ(WallClock::Now(), clock) << line;
+    }
+}
+
+TEST_F(CliCommandsTest, WaitMovesTheFrameClockAndTheWallClockTogether) {
+    const DateTime wall = WallClock::Now();
+    const double realTime = FrameTime::UnscaledTime();
+    Run("wait 90.5");
+    EXPECT_EQ(m_game.FrameCount(), 5430);
+    EXPECT_EQ(WallClock::Now().ticks - wall.ticks, 905'000'000);
+    EXPECT_NEAR(FrameTime::UnscaledTime() - realTime, 90.5, 1e-6);
+    // The device clock alone.
+    Run("clock +3600");
+    Run("clock -60");
+    EXPECT_EQ(WallClock::Now().ticks - wall.ticks, (90.5 + 3600 - 60) * 10'000'000);
+    EXPECT_EQ(m_game.FrameCount(), 5430);
+    // An hour of frames lands on the tick: the clock does not drift by rounding each frame.
+    Run("wait 3600");
+    EXPECT_EQ(WallClock::Now().ticks - wall.ticks, (90.5 + 3540 + 3600) * 10'000'000);
+}
+
+// The first conversation of a new game falls due 30 s in; the screen holds it back while a
+// chat window or the think window is open, and it starts 30 s after it was put off.
+TEST_F(CliCommandsTest, ADueConversationWaitsWhileAChatOrThinkWindowIsOpen) {
+    for (const char* open : {"open 1", "think 10001"}) {
+        SCOPED_TRACE(open);
+        TearDown();
+        SetUp();
+        auto& items = *m_game.Gm().ItemMgr;
+        items.ScanItem(10001);
+        items.CollectItem(10001);
+        Take();
+        EXPECT_EQ(Run(open).find("error"), std::string::npos);
+        EXPECT_EQ(Run("wait 40").find("start [66305]"), std::string::npos);
+        Run("close");
+        EXPECT_EQ(Run("wait 15").find("start [66305]"), std::string::npos);
+        EXPECT_NE(Run("wait 10").find("start [66305] 3 周可可"), std::string::npos);
+    }
+}
+
+TEST_F(CliCommandsTest, AScriptStopsAtItsFirstFailureUnlessToldToGoOn) {
+    for (const bool keepGoing : {false, true}) {
+        std::istringstream script("contacts\n# a comment\n\nbogus\ncontacts\n");
+        const int failures = m_commands.Run(script, true, keepGoing);
+        const std::string out = Take();
+        EXPECT_EQ(failures, 1);
+        const auto echoed = [&](const std::string& s) {
+            std::size_t n = 0;
+            for (auto p = out.find(s); p != std::string::npos; p = out.find(s, p + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(echoed("> contacts"), keepGoing ? 2u : 1u) << out;
+        EXPECT_EQ(echoed("stopped at line 4"), keepGoing ? 0u : 1u) << out;
+        // The end of a script leaves the game as quit does.
+        EXPECT_EQ(echoed("saved, bye"), keepGoing ? 1u : 0u) << out;
+    }
+}
+
+}  // namespace
+}  // namespace fog

@@ -1,0 +1,139 @@
+// Nothing is lost across a restart: a long scripted play is killed (SIGKILL) at random
+// moments and started again on the same data folder, each time going on with the commands it
+// had not finished. Every start must find a game (never a new one), its state must read, and
+// its progress must never fall behind the progress seen at the previous start.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+#include "CliProcess.h"
+#include "ScratchFolder.h"
+
+namespace fog {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Plays through the test content: every conversation, article and clue it can reach. Commands
+// that no longer apply after a restart are refused and the play goes on.
+const std::vector<std::string>& PlayCommands() {
+    static const std::vector<std::string> commands = [] {
+        std::vector<std::string> c = {
+            "wait 31",       "open 3",        "wait 10",     "reply 1",       "wait 5",
+            "close",         "read 1001",     "scan 10001",  "collect 10001", "scan 10002",
+            "collect 10002", "scan 70001",    "finish 1001", "think 10001",   "start 197123",
+            "reply 1",       "wait 5",        "open 1",      "reply 1",       "wait 5",
+            "reply 1",       "present 10001", "wait 5",      "open 1",        "reply 1",
+            "wait 5",        "close",         "wait 70",     "open 5",        "reply 1",
+            "close",         "shake",         "wait 10",     "open 3",        "wait 5",
+            "reply 1",       "close",         "read 2001",   "scan 20002",    "collect 20002",
+            "scan 20003",    "collect 20003", "scan 70002",  "finish 2001",   "think 20002",
+            "start 262915",  "wait 5",        "reply 1",     "close",         "wait 60",
+            "open 2",        "reply 1",       "wait 5",      "close",         "read 2002",
+            "scan 30001",    "collect 30001", "finish 2002", "wait 60",       "open 1",
+            "reply 1",       "close",
+        };
+        // Time passes between the player's steps, so that kills land all through the story.
+        std::vector<std::string> paced;
+        for (const auto& command : c) {
+            paced.push_back(command);
+            if (command.rfind("wait", 0) != 0)
+                paced.emplace_back("wait 120");
+        }
+        c = paced;
+        for (int i = 0; i < 150; ++i) {
+            c.insert(c.end(), {"wait 300", "contacts", "open 2", "reply 1", "wait 30", "close",
+                               "articles", "notebook"});
+        }
+        return c;
+    }();
+    return commands;
+}
+
+// Everything in the state that only ever moves forward: finished conversations, unlocked
+// characters, article states and clue states.
+long Progress(const nlohmann::json& state) {
+    long p = 0;
+    for (const auto& chat : state.at("Chat").at("ChatList")) {
+        p += static_cast<long>(chat.at("FinishedDialogList").size());
+    }
+    for (const auto& c : state.at("Character").at("CharacterList"))
+        p += c.at("IsUnlock").get<bool>();
+    for (const auto& v : state.at("Story").at("ArticleReadingStateDic").at("values"))
+        p += v.get<int>();
+    for (const char* dic : {"ItemStateDic", "TermStateDic"}) {
+        for (const auto& v : state.at("Item").at(dic).at("values"))
+            p += v.get<int>();
+    }
+    return p;
+}
+
+std::size_t CountOf(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1))
+        ++n;
+    return n;
+}
+
+TEST(CliRestart, EveryKillResumesAValidStateThatNeverGoesBack) {
+    const fs::path data = testing::ScratchFolder("cli-restart");
+    std::mt19937 random(20401);
+    std::uniform_int_distribution<int> killAfterMs(3, 40);
+    const auto& commands = PlayCommands();
+    std::size_t next = 0;
+    long lastProgress = -1;
+    const int kills = 25;
+    int runs = 0;
+    for (int run = 0; run <= kills && next < commands.size(); ++run) {
+        ++runs;
+        std::vector<std::string> args{"--res",  FOGTALK_FIXTURE_RES, "--data-dir", data.string(),
+                                      "--seed", std::to_string(run)};
+        if (run == 0)
+            args.insert(args.end(), {"--now", "2040-01-01 19:00:00"});
+        testing::CliProcess cli(args);
+        ASSERT_TRUE(cli.Started());
+        std::string input = "state\n";
+        for (std::size_t i = next; i < commands.size(); ++i)
+            input += commands[i] + "\n";
+        cli.Write(input);
+        if (run < kills) {
+            // Let it play for a while, then pull the plug.
+            ASSERT_TRUE(cli.ReadUntil("\n> ", 20000)) << cli.Output();
+            cli.ReadFor(killAfterMs(random));
+            cli.Kill();
+        } else {
+            EXPECT_GE(cli.Wait(), 0) << cli.Output();
+        }
+        const std::string& out = cli.Output();
+        SCOPED_TRACE("run " + std::to_string(run) + " from command " + std::to_string(next));
+        if (run == 0) {
+            EXPECT_NE(out.find("fogtalk-cli: new game"), std::string::npos) << out;
+        } else {
+            EXPECT_NE(out.find("fogtalk-cli: game from save"), std::string::npos) << out;
+        }
+        // The first answer is the state as the game found it.
+        const auto begin = out.find("\n{", out.find("> state"));
+        ASSERT_NE(begin, std::string::npos) << out;
+        const auto end = out.find('\n', begin + 1);
+        ASSERT_NE(end, std::string::npos) << out;
+        nlohmann::json state;
+        ASSERT_NO_THROW(state = nlohmann::json::parse(out.substr(begin + 1, end - begin - 1)));
+        const long progress = Progress(state);
+        EXPECT_GE(progress, lastProgress);
+        lastProgress = progress;
+        // A command shows its echo with its answer, so the one in flight runs again.
+        const std::size_t done = CountOf(out, "\n> ") - 1;
+        next += done;
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    EXPECT_EQ(runs, kills + 1) << "the play ended before every kill";
+    EXPECT_GT(lastProgress, 30) << "the play hardly got anywhere";
+    fs::remove_all(data);
+}
+
+}  // namespace
+}  // namespace fog
