@@ -79,8 +79,9 @@ TEST_F(TextDrawerTest, InkLandsInsideEachCharactersBoxAtTheGivenOriginAndScale) 
     }
     EXPECT_EQ(stray, 0);
     for (std::size_t i = 0; i < layout.characters.size(); ++i) {
-        if (layout.characters[i].visible)
+        if (layout.characters[i].visible) {
             EXPECT_GT(inkPerChar[i], 20) << i;
+        }
     }
 }
 

@@ -299,8 +299,9 @@ TEST_F(TextLayouterTest, LineSpacingTruncationAndPages) {
     settings.overflow = TextOverflow::Truncate;
     TextLayout cut = Lay("一\n二\n三\n四\n五", rect, settings);
     for (const auto& ch : cut.characters) {
-        if (ch.character != '\n')
+        if (ch.character != '\n') {
             EXPECT_EQ(ch.visible, ch.lineNumber < 2);
+        }
     }
 
     settings.overflow = TextOverflow::Page;
@@ -314,8 +315,9 @@ TEST_F(TextLayouterTest, LineSpacingTruncationAndPages) {
     EXPECT_FLOAT_EQ(paged.lines[2].top, 0.0f);
     EXPECT_FLOAT_EQ(paged.lines[3].top, h + 10);
     for (const auto& ch : paged.characters) {
-        if (ch.character != '\n')
+        if (ch.character != '\n') {
             EXPECT_EQ(ch.visible, ch.pageNumber == 1) << ch.lineNumber;
+        }
     }
 }
 
