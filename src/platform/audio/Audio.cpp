@@ -57,10 +57,10 @@ void End(PlayingSound& sound) {
 
 }  // namespace
 
-bool Audio::Init() {
+bool Audio::Init(bool openDevice) {
     State& s = S();
     s.initialised = true;
-    return AudioDevice::Instance().Open();
+    return AudioDevice::Instance().Open(openDevice);
 }
 
 void Audio::Shutdown() {

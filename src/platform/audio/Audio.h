@@ -16,8 +16,9 @@ class Audio {
 public:
     using SoundId = std::uint64_t;  // 0 = none
 
-    // Opens the device (idempotent). False when even the silent fallback is in use.
-    static bool Init();
+    // Opens the device (idempotent until Shutdown). False when the silent mode is in use: no
+    // device could be opened, or `openDevice` is false (headless tools that want no sound).
+    static bool Init(bool openDevice = true);
     static void Shutdown();
     static bool HasDevice();
 

@@ -46,13 +46,15 @@ AudioDevice& AudioDevice::Instance() {
     return device;
 }
 
-bool AudioDevice::Open() {
+bool AudioDevice::Open(bool allowDevice) {
     if (m_open)
         return true;
     // Tried and failed: stay silent without asking (and logging) again until Close().
     if (m_attempted)
         return false;
     m_attempted = true;
+    if (!allowDevice)
+        return false;
     if (!m_subsystem) {
         m_subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }

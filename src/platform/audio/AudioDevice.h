@@ -18,7 +18,8 @@ class AudioDevice {
 public:
     static AudioDevice& Instance();
 
-    bool Open();
+    // False (silent mode) without a mixer; `allowDevice` false chooses the silent mode.
+    bool Open(bool allowDevice = true);
     void Close();
     bool IsOpen() const { return m_open; }
 

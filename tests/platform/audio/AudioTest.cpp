@@ -124,5 +124,36 @@ TEST_F(AudioTest, VolumeFadesRunOnUnscaledFrameTime) {
     EXPECT_EQ(source.Volume(), 0.2f);
 }
 
+// Without a mixer the same calls work and the state still follows the clock.
+TEST(AudioSilentTest, WithoutADeviceCallsWorkAndStateFollowsTheClock) {
+    FrameTime::Reset();
+    ASSERT_TRUE(Resources::Mount(FOGTALK_SOURCE_DIR "/tests/platform/audio/res"));
+    EXPECT_FALSE(Audio::Init(false));
+    EXPECT_FALSE(Audio::HasDevice());
+    Audio::SetCategoryVolume("SoundEffect", 90);
+    Audio::SoundId id = Audio::PlaySound("beep");
+    EXPECT_NE(id, 0u);
+    MusicSource source;
+    ASSERT_TRUE(source.Load("data/sound/theme"));
+    EXPECT_NEAR(source.ClipLength(), 2.0f, 0.01f);  // from the WAV header
+    source.PlayOnce();
+    source.FadeVolume(0.0f, 1.0f);
+    for (int i = 0; i < 10; ++i) {
+        FrameTime::Advance(0.1);
+        Audio::Tick();
+    }
+    EXPECT_FALSE(Audio::IsSoundPlaying(id));
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(source.Volume(), 0.0f);
+    for (int i = 0; i < 11; ++i) {
+        FrameTime::Advance(0.1);
+        Audio::Tick();
+    }
+    EXPECT_FALSE(source.IsPlaying());
+    Audio::Shutdown();
+    Resources::Unmount();
+    FrameTime::Reset();
+}
+
 }  // namespace
 }  // namespace fog
