@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ContentTool.h"
+#include "StoryFixture.h"
+#include "core/EncryptHelper.h"
+
+namespace fog::content {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::StoryFixture;
+
+struct Result {
+    int code = 0;
+    std::string out, err;
+};
+
+Result Tool(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    Result r;
+    r.code = ContentTool::Run(args, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+std::string Cipher() {
+    return std::string(FOGTALK_SOURCE_DIR) + "/assets/config/cipher.json";
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Nothing but data/ is the compiler's, and a failed build leaves the old data/ in place.
+std::vector<std::string> Listing(const fs::path& root) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        names.push_back(fs::relative(e.path(), root).generic_string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ContentTool, MissingFolderIsAClearError) {
+    const auto r = Tool({"check", "/nonexistent/story"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("/nonexistent/story: error: no such folder"), std::string::npos) << r.err;
+}
+
+TEST(ContentTool, UnreadableFileIsReportedAndTheRestIsChecked) {
+    StoryFixture story;
+    const std::string src = story.Write();
+    fs::create_symlink("/nonexistent/target.txt", fs::path(src) / "broken.txt");
+    const auto r = Tool({"check", src});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(src + "/broken.txt: error: cannot read the file"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("1 error, 0 warnings"), std::string::npos) << r.err;
+}
+
+TEST(ContentTool, InvalidUtf8IsReportedWithItsPlace) {
+    StoryFixture story;
+    story.Set("bad.txt", "=== item 10002\ntitle: 坏\xff字\n");
+    const auto r = Tool({"check", story.Write()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(story.Shown("bad.txt") +
+                         ":2:9: error: invalid UTF-8 (byte 0xFF); save the file as UTF-8"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST(ContentTool, UsageErrors) {
+    EXPECT_EQ(Tool({}).code, 2);
+    EXPECT_EQ(Tool({"compile", "a"}).code, 2);
+    EXPECT_EQ(Tool({"build", "only-one"}).code, 2);
+    EXPECT_EQ(Tool({"build", "a", "b", "--cipher"}).code, 2);
+}
+
+TEST(ContentTool, BuildReplacesDataAndLeavesTheRestOfTheRoot) {
+    StoryFixture story;
+    const fs::path out = fs::path(story.Root()) / "res";
+    WriteText(out / "data/stale.json", "{}");
+    WriteText(out / "prefabs/UI/x.json", "{\"keep\": true}");
+    const auto r = Tool({"build", story.Write(), out.string(), "--cipher", Cipher()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto names = Listing(out);
+    EXPECT_FALSE(fs::exists(out / "data/stale.json"));
+    EXPECT_EQ(ReadText(out / "prefabs/UI/x.json"), "{\"keep\": true}");
+    for (const char* file :
+         {"data/ds/1/65793.json", "data/ds/3/66305.json", "data/item/items.json",
+          "data/story/storycontents.json", "data/story/article/1001.json",
+          "data/DefaultGameState/CharacterDefaultState.json",
+          "data/DefaultGameState/ChapterDescription.json", "data/DefaultGameState/GuideData.json",
+          "data/HelpData/GameDataHelpData.json", "data/HelpData/GameplayConfig.json"}) {
+        EXPECT_TRUE(fs::exists(out / file)) << file;
+    }
+    // Nothing is left of the staging folders.
+    for (const auto& n : names)
+        EXPECT_EQ(n.find(".data."), std::string::npos) << n;
+    // A content text is an envelope around the record; a designer record is plain JSON.
+    const auto items = nlohmann::json::parse(ReadText(out / "data/item/items.json"));
+    const auto plain = EncryptHelper::DecryptDES(items.at("content").get<std::string>());
+    EXPECT_EQ(nlohmann::json::parse(plain).at("items").at(0).at("itemid"), 10001);
+    const auto index = nlohmann::json::parse(ReadText(out / "data/HelpData/GameDataHelpData.json"));
+    EXPECT_EQ(index.at("AITriggeredDsIdList"), nlohmann::json({65793, 66305}));
+    EXPECT_EQ(index.at("UnlockDsIdChapterIdDic").at("keys"), nlohmann::json({65793}));
+    EXPECT_EQ(index.at("StoryItemInfoDic").at("keys"), nlohmann::json({10001, 20001}));
+    EXPECT_EQ(index.at("UnlcokedItemIdList"), nlohmann::json({10001}));
+}
+
+TEST(ContentTool, FailedBuildWritesNothing) {
+    StoryFixture story;
+    const fs::path out = fs::path(story.Root()) / "res";
+    WriteText(out / "data/old.json", "old");
+    story.Set("x.txt",
+              "=== sheet N:2:main\nstart: character\nafter-sheet: N:3:main\n\nN: 二\n\n"
+              "=== sheet N:3:main\nstart: character\nafter-sheet: N:2:main\n\nN: 三\n");
+    const auto before = Listing(out);
+    const auto r = Tool({"build", story.Write(), out.string(), "--cipher", Cipher()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("conditions form a cycle"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("nothing written"), std::string::npos) << r.err;
+    EXPECT_EQ(Listing(out), before);
+    EXPECT_EQ(ReadText(out / "data/old.json"), "old");
+}
+
+TEST(ContentTool, BuildWithoutAKeyWritesNothing) {
+    StoryFixture story;
+    const fs::path out = fs::path(story.Root()) / "res";
+    ::unsetenv("FOGTALK_CIPHER_KEY");
+    ::unsetenv("FOGTALK_CIPHER_IV");
+    EncryptHelper::ClearKey();
+    WriteText(fs::path(story.Root()) / "badcipher.json", "{\"key\": \"xyz\"}");
+    const auto r = Tool({"build", story.Write(), out.string(), "--cipher",
+                         (fs::path(story.Root()) / "badcipher.json").string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_FALSE(fs::exists(out / "data"));
+}
+
+TEST(ContentTool, GraphWritesTheStoryStructure) {
+    StoryFixture story;
+    const std::string src = story.Write();
+    const fs::path dot = fs::path(story.Root()) / "story.dot";
+    ASSERT_EQ(Tool({"graph", src, dot.string()}).code, 0);
+    const std::string text = ReadText(dot);
+    EXPECT_NE(text.find("s65793 -> a1001 [penwidth=2, label=\"opens\"]"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("a1001 -> s66305 [style=dashed, label=\"after\"]"), std::string::npos)
+        << text;
+    if (!fs::exists("/usr/bin/dot"))
+        GTEST_SKIP() << "Graphviz is not installed";
+    const fs::path svg = fs::path(story.Root()) / "story.svg";
+    const auto r = Tool({"graph", src, svg.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(ReadText(svg).find("<svg"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace fog::content

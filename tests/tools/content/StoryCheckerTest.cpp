@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ContentTool.h"
+#include "StoryFixture.h"
+
+namespace fog::content {
+namespace {
+
+using testing::StoryFixture;
+
+std::vector<std::string> CheckLines(const StoryFixture& story) {
+    Diagnostics diag;
+    ContentTool::Load(story.Write(), diag);
+    return diag.Lines();
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& expected) {
+    return std::find(lines.begin(), lines.end(), expected) != lines.end();
+}
+
+TEST(StoryChecker, BaseFixtureIsClean) {
+    StoryFixture story;
+    EXPECT_EQ(CheckLines(story), std::vector<std::string>{});
+}
+
+// One broken source per kind of error: the file to write, its text, and the one line the
+// check must print for it (place and reason).
+struct BrokenCase {
+    const char* name;
+    const char* file;
+    const char* text;
+    const char* expected;  // "LINE:COLUMN: error: reason", after the file name
+};
+
+const BrokenCase kBroken[] = {
+    {"UnknownBlockKind", "x.txt", "=== scene 1\n",
+     "1:5: error: unknown block kind 'scene'; use "
+     "sheet, article, item, term, character, chapter, guide or tuning"},
+    {"TextOutsideBlock", "x.txt", "你好\n",
+     "1:1: error: text outside a block; a block starts "
+     "with a line '=== kind id', as in '=== sheet 苏岚:1:main'"},
+    {"DuplicateSheet", "x.txt", "=== sheet 65793\nstart: character\n\nN: 又一次\n",
+     "1:1: error: duplicate sheet 65793 (first defined at {src}/sheets.txt:1)"},
+    {"DuplicateItem", "x.txt", "=== item 10001\ntitle: 又一个\n",
+     "1:10: error: duplicate item 10001 (first defined at {src}/items.txt:1)"},
+    {"BadSheetId", "x.txt", "=== sheet 路人:1:main\n",
+     "1:11: error: unknown character '路人' "
+     "in sheet id '路人:1:main'"},
+    {"UnknownItem", "x.txt", "=== sheet N:2:main\nstart: character\n\nN: 看 | item 19999\n",
+     "4:8: error: no item 19999 in the sources"},
+    {"UnknownArticle", "x.txt", "=== sheet N:2:main\nstart: character\nopens: 1002\n\nN: 嗯\n",
+     "3:8: error: no article 1002 in the sources"},
+    {"UnknownSheet", "x.txt",
+     "=== sheet N:2:main\nstart: character\nafter-sheet: 苏岚:9:chat\n\nN: 嗯\n",
+     "3:14: error: no sheet 苏岚:9:chat (590339) in the sources"},
+    {"UnknownTerm", "x.txt", "=== sheet N:2:main\nstart: character\n\nN: 嗯 | term 30009\n",
+     "4:8: error: no term 30009 in the sources"},
+    {"WrongSpeaker", "x.txt", "=== sheet N:2:main\nstart: character\n\n苏岚: 我不是N\n",
+     "4:1: error: a line of 苏岚 in a sheet of N; a sheet is one character's conversation"},
+    {"MixedSpeakers", "x.txt",
+     "=== sheet N:2:main\nstart: character\n\nN: 证据？\n"
+     "> 这个 | evidence 10001 | answer 10001\n"
+     "  right:\n    N: 对\n  wrong:\n    > 我再想想\n",
+     "5:1: error: the lines that may follow this one mix the character's lines and the "
+     "player's replies"},
+    {"FourReplies", "x.txt",
+     "=== sheet N:2:main\nstart: character\n\nN: 选\n> 一\n> 二\n> 三\n> 四\n",
+     "8:1: error: 4 replies are offered at once; the reply table holds three"},
+    {"AnswerNotAmongEvidence", "x.txt",
+     "=== sheet N:2:main\nstart: character\n\nN: 证据？\n> 这个 | evidence 10001 | answer "
+     "20001\nN: 好\n",
+     "5:25: error: the answer 20001 is not among the evidence this reply accepts"},
+    {"PlayerSheetOpensWithCharacter", "x.txt", "=== sheet N:2:chat\nstart: player\n\nN: 我先说\n",
+     "4:1: error: a player-started sheet begins with the player's line ('> …')"},
+    {"ItemSheetWithoutItem", "x.txt", "=== sheet N:2:branch\nstart: item\n\nN: 嗯\n",
+     "2:8: error: an item-triggered sheet names its item: 'start: item 20001'"},
+    {"NoStart", "x.txt", "=== sheet N:2:main\n\nN: 嗯\n",
+     "1:1: error: the sheet has no 'start' (character, player or item ITEM)"},
+    {"SheetNeverReached", "x.txt", "=== sheet 韩若溪:1:main\nstart: character\n\n韩若溪: 你好\n",
+     "1:1: error: no path of play reaches this sheet: its character 韩若溪 is never unlocked "
+     "(unlock at the start, or list a sheet of theirs in CharacterUnlockDsList)"},
+    {"ArticleNeverUnlocked", "x.txt", "=== article 2001\ntitle: 孤岛\n\n没有人来。\n",
+     "1:1: error: no path of play unlocks this article: nothing opens it (give a sheet or an "
+     "article 'opens: 2001')"},
+    {"ClueInArticleThatNeverUnlocks", "x.txt",
+     "=== article 2001\ntitle: 孤岛\n\n有<clue itemid=10001>线索</clue>。\n",
+     "4:2: error: the clue 10001 hides in article 2001, which never unlocks"},
+    {"ClueTagBadAttribute", "x.txt",
+     "=== sheet N:2:main\nstart: character\nopens: 2001\n\nN: 嗯\n\n"
+     "=== article 2001\ntitle: 二\n\n看<clue id=1>这里</clue>\n",
+     "10:2: error: a clue tag has one attribute, itemid or termid, not 'id=1'"},
+    {"ClueTagNotClosed", "x.txt",
+     "=== sheet N:2:main\nstart: character\nopens: 2001\n\nN: 嗯\n\n"
+     "=== article 2001\ntitle: 二\n\n看<clue itemid=10001>这里\n",
+     "10:2: error: this '<clue …>' has no '</clue>'"},
+    {"CycleOfConditions", "x.txt",
+     "=== sheet N:2:main\nstart: character\nafter-sheet: N:3:main\n\nN: 二\n\n"
+     "=== sheet N:3:main\nstart: character\nafter-sheet: N:2:main\n\nN: 三\n",
+     "1:1: error: conditions form a cycle, so none of them can happen: sheet N:2:main (131329) "
+     "needs sheet N:3:main (196865), needs sheet N:2:main (131329)"},
+    {"UnexpectedIndentation", "x.txt", "=== sheet N:2:main\nstart: character\n\nN: 一\n  N: 二\n",
+     "5:3: error: unexpected indentation; only the lines that follow a reply ('>') are "
+     "indented under it"},
+    {"UnknownField", "x.txt", "=== item 10002\ntitle: 新\ncolour: red\n",
+     "3:1: error: unknown field 'colour' in an item block (known: title, text, folder, in, "
+     "unlocked)"},
+    {"FieldAfterDialogue", "x.txt", "=== sheet N:2:main\nstart: character\n\nN: 一\ndelay: 5\n",
+     "5:1: error: header field 'delay' after the first line of dialogue; fields come first"},
+    {"BadHours", "x.txt", "=== sheet N:2:main\nstart: character\nhours: 22-20\n\nN: 一\n",
+     "3:8: error: 'hours' is a window of local hours FROM-TO, 0 to 23, as in 'hours: 20-22'"},
+    {"WrongCharacterName", "characters.txt", "=== character 1\nname: M\nunlocked: yes\n",
+     "2:7: error: character 1 is named 'N' in the game, not 'M'"},
+    {"FirstLinesOfferTwoReplies", "x.txt", "=== sheet N:2:chat\nstart: player\n\n> 一\n> 二\n",
+     "4:1: error: a sheet begins with one sentence, but its first lines offer 2 replies at "
+     "once"},
+    {"DanglingGuideStep", "x.txt", "=== guide 21\nnext: 22\ntip: 多余\n",
+     "2:7: error: no guide step 22 in the sources"},
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BrokenSources : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenSources, ReportsTheErrorWithItsPlace) {
+    const BrokenCase& c = GetParam();
+    StoryFixture story;
+    story.Set(c.file, c.text);
+    const auto lines = CheckLines(story);
+    std::string expected = story.Shown(c.file) + ":" + c.expected;
+    const std::string marker = "{src}";
+    if (auto at = expected.find(marker); at != std::string::npos)
+        expected.replace(at, marker.size(), story.Source());
+    EXPECT_TRUE(HasLine(lines, expected)) << "expected: " << expected << "\ngot:\n"
+                                          << ::testing::PrintToString(lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BrokenSources, ::testing::ValuesIn(kBroken),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Missing ids that the rules and the screens rely on, and all errors in one run.
+TEST(StoryChecker, ReportsMissingFixedIdsAllAtOnce) {
+    StoryFixture story;
+    story.Set("items.txt", "=== item 10002\ntitle: 别的\nunlocked: yes\n");
+    story.Set("terms.txt", "=== term 30001\ntext: 雾港\nunlocked: yes\n");
+    std::string guide;
+    for (int id = 1; id <= 19; ++id)
+        guide += "=== guide " + std::to_string(id) + "\ntip: 提示\n\n";
+    story.Set("guide.txt", guide);
+    story.Remove("tuning.txt");
+    const auto lines = CheckLines(story);
+    for (const char* reason :
+         {"error: item 10001 is missing: the screens rely on it",
+          "error: item 20001 is missing: the screens rely on it",
+          "error: term 30002 is missing: the first article's tutorial scrolls to it",
+          "error: guide step 20 is missing: the screens request steps 1 to 20",
+          "error: the tuning block is missing"}) {
+        const bool found = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(reason) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << reason << "\n" << ::testing::PrintToString(lines);
+    }
+}
+
+TEST(StoryChecker, WarnsAboutLikelyMistakes) {
+    StoryFixture story;
+    story.Set("x.txt",
+              "=== sheet N:2:main\nstart: character\ntimeout: 3\n\n"
+              "N: 这一句很长很长很长很长很长很长很长很长很长很长很长很长很长很长\n"
+              "> 随便 \n"
+              "  right:\n    N: 对\n  wrong:\n    N: 错\n\n"
+              "=== sheet N:3:chat\nstart: player\naffinity: 2\n\n> 嗨\n");
+    const auto lines = CheckLines(story);
+    const std::string file = story.Shown("x.txt");
+    EXPECT_TRUE(HasLine(lines, file + ":1:1: warning: the time-out (3 s) is shorter than the "
+                                      "sheet's shortest typing time (4 s)"))
+        << ::testing::PrintToString(lines);
+    EXPECT_TRUE(HasLine(lines, file + ":6:1: warning: the 'wrong:' branch can never be shown: "
+                                      "this reply asks for no evidence, so it always counts as "
+                                      "right"))
+        << ::testing::PrintToString(lines);
+    EXPECT_TRUE(HasLine(lines, file + ":14:1: warning: 'affinity' has no effect on a "
+                                      "player-started sheet"))
+        << ::testing::PrintToString(lines);
+}
+
+}  // namespace
+}  // namespace fog::content

@@ -1,0 +1,579 @@
+#include "StoryChecker.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <fmt/format.h>
+
+#include "core/CommonDefine.h"
+
+namespace fog::content {
+
+namespace {
+
+constexpr int kFirstArticle = 1001;
+constexpr int kPreviewArticle = 4012;
+constexpr int kGuideSteps = 20;
+
+const char* TypeName(int dsid) {
+    switch (dsid & 0xFF) {
+        case 1:
+            return "main";
+        case 2:
+            return "branch";
+        case 3:
+            return "chat";
+        default:
+            return "?";
+    }
+}
+
+}  // namespace
+
+std::string StoryChecker::SheetName(int dsid) {
+    const int character = DialogSheetData::GetCharacterIDFrom(dsid);
+    const std::string_view name = CommonDefine::CharacterName(character);
+    return fmt::format("{0}:{1}:{2} ({3})", name.empty() ? std::to_string(character) : name,
+                       static_cast<std::uint32_t>(dsid) >> 16, TypeName(dsid), dsid);
+}
+
+void StoryChecker::Check(const StoryModel& model) {
+    CheckIds(model);
+    CheckReferences(model);
+    CheckRequired(model);
+    CheckSheets(model);
+    CheckClues(model);
+    CheckReachability(model);
+}
+
+void StoryChecker::CheckIds(const StoryModel& model) {
+    auto unique = [&](const char* what, auto& list, auto id, auto where) {
+        std::unordered_map<int, SourceLocation> seen;
+        for (const auto& x : list) {
+            auto [it, added] = seen.emplace(id(x), where(x));
+            if (!added)
+                m_diag.Error(where(x), fmt::format("duplicate {0} {1} (first defined at {2}:{3})",
+                                                   what, id(x), it->second.file, it->second.line));
+        }
+    };
+    unique(
+        "sheet", model.sheets, [](const SheetSource& s) { return s.data.dsid; },
+        [](const SheetSource& s) { return s.where; });
+    unique(
+        "article", model.articles, [](const ArticleSource& a) { return a.data.chapterid; },
+        [](const ArticleSource& a) { return a.where; });
+    unique(
+        "item", model.items, [](const ItemSource& i) { return i.data.itemid; },
+        [](const ItemSource& i) { return i.where; });
+    unique(
+        "term", model.terms, [](const TermSource& t) { return t.data.termid; },
+        [](const TermSource& t) { return t.where; });
+    unique(
+        "character", model.characters, [](const CharacterSource& c) { return c.state.Id; },
+        [](const CharacterSource& c) { return c.where; });
+    unique(
+        "chapter description", model.chapters, [](const ChapterSource& c) { return c.desc.Id; },
+        [](const ChapterSource& c) { return c.where; });
+    unique(
+        "guide step", model.guides, [](const GuideSource& g) { return g.step.Id; },
+        [](const GuideSource& g) { return g.where; });
+
+    // Two sheets of one character must not share a file; two articles not a path.
+    std::map<std::pair<int, std::string>, SourceLocation> files;
+    for (const auto& s : model.sheets) {
+        const auto key = std::make_pair(s.data.GetCharacterId(), s.fileName);
+        auto [it, added] = files.emplace(key, s.where);
+        if (!added)
+            m_diag.Error(s.fileNameWhere.line ? s.fileNameWhere : s.where,
+                         fmt::format("sheet file name '{0}' is used twice for one character "
+                                     "(first at {1}:{2})",
+                                     s.fileName, it->second.file, it->second.line));
+        const bool safe =
+            !s.fileName.empty() && s.fileName.find_first_of("/\\.: ") == std::string::npos;
+        if (!safe)
+            m_diag.Error(s.fileNameWhere.line ? s.fileNameWhere : s.where,
+                         fmt::format("'{0}' cannot be a file name: use letters, digits, '_' "
+                                     "and '-'",
+                                     s.fileName));
+    }
+    std::map<std::string, SourceLocation> paths;
+    for (const auto& a : model.articles) {
+        const std::string path = StoryData::ContentPathOf(a.path);
+        auto [it, added] = paths.emplace(path, a.where);
+        if (!added)
+            m_diag.Error(a.where, fmt::format("article path '{0}' is used twice (first at {1}:{2})",
+                                              path, it->second.file, it->second.line));
+        if (path.rfind("data/", 0) != 0 || path.find("..") != std::string::npos)
+            m_diag.Error(a.where, fmt::format("article path '{0}' must lie under data/", path));
+    }
+}
+
+void StoryChecker::CheckReferences(const StoryModel& model) {
+    std::unordered_set<int> sheets, items, terms, articles, guides;
+    for (const auto& s : model.sheets)
+        sheets.insert(s.data.dsid);
+    for (const auto& i : model.items)
+        items.insert(i.data.itemid);
+    for (const auto& t : model.terms)
+        terms.insert(t.data.termid);
+    for (const auto& a : model.articles)
+        articles.insert(a.data.chapterid);
+    for (const auto& g : model.guides)
+        guides.insert(g.step.Id);
+    for (const auto& r : model.references) {
+        if (r.id == 0)
+            continue;
+        switch (r.kind) {
+            case RefKind::Sheet:
+                if (!r.planned && !sheets.count(r.id))
+                    m_diag.Error(r.where,
+                                 fmt::format("no sheet {0} in the sources", SheetName(r.id)));
+                break;
+            case RefKind::Item:
+                if (!items.count(r.id))
+                    m_diag.Error(r.where, fmt::format("no item {0} in the sources", r.id));
+                break;
+            case RefKind::Term:
+                if (!terms.count(r.id))
+                    m_diag.Error(r.where, fmt::format("no term {0} in the sources", r.id));
+                break;
+            case RefKind::Article:
+                if (!articles.count(r.id))
+                    m_diag.Error(r.where, fmt::format("no article {0} in the sources", r.id));
+                break;
+            case RefKind::GuideStep:
+                if (!guides.count(r.id))
+                    m_diag.Error(r.where, fmt::format("no guide step {0} in the sources", r.id));
+                break;
+        }
+    }
+}
+
+void StoryChecker::CheckRequired(const StoryModel& model) {
+    // A missing id is reported where its kind is written, when anything of that kind is.
+    auto firstOf = [](const auto& list) {
+        return list.empty() ? SourceLocation{} : list.front().where;
+    };
+    auto has = [](const auto& list, auto pred) {
+        return std::any_of(list.begin(), list.end(), pred);
+    };
+    if (!has(model.articles,
+             [](const ArticleSource& a) { return a.data.chapterid == kFirstArticle; }))
+        m_diag.Error(firstOf(model.articles),
+                     "article 1001 is missing: a new game names it as the newest article "
+                     "and as the cover quote");
+    if (!has(model.articles,
+             [](const ArticleSource& a) { return a.data.chapterid == kPreviewArticle; }))
+        m_diag.Warning(firstOf(model.articles),
+                       "article 4012 is missing: the story screen unlocks it once 1001 "
+                       "is finished");
+    for (int id : {10001, 20001}) {
+        if (!has(model.items, [id](const ItemSource& i) { return i.data.itemid == id; }))
+            m_diag.Error(firstOf(model.items),
+                         fmt::format("item {0} is missing: the screens rely on it", id));
+    }
+    if (!has(model.terms, [](const TermSource& t) { return t.data.termid == 30002; }))
+        m_diag.Error(firstOf(model.terms),
+                     "term 30002 is missing: the first article's tutorial scrolls to it");
+    for (int step = 1; step <= kGuideSteps; ++step) {
+        if (!has(model.guides, [step](const GuideSource& g) { return g.step.Id == step; }))
+            m_diag.Error(firstOf(model.guides),
+                         fmt::format("guide step {0} is missing: the screens request "
+                                     "steps 1 to 20",
+                                     step));
+    }
+    for (int id = 1; id <= 10; ++id) {
+        if (!has(model.characters, [id](const CharacterSource& c) { return c.state.Id == id; }))
+            m_diag.Error(firstOf(model.characters),
+                         fmt::format("character {0} ({1}) is missing: the default state "
+                                     "lists all ten",
+                                     id, CommonDefine::CharacterName(id)));
+    }
+    if (!model.tuning)
+        m_diag.Error(SourceLocation{}, "the tuning block is missing");
+}
+
+void StoryChecker::CheckSheets(const StoryModel& model) {
+    std::unordered_set<int> unlockList;
+    GameplayConfig config;
+    if (model.tuning) {
+        config = model.tuning->config;
+        unlockList.insert(config.m_characterUnlockDsList.begin(),
+                          config.m_characterUnlockDsList.end());
+    }
+    for (const auto& s : model.sheets) {
+        const DialogSheetData& d = s.data;
+        if (!s.hasStart)
+            m_diag.Error(s.where, "the sheet has no 'start' (character, player or item ITEM)");
+        const auto trigger = static_cast<DSTriggerType>(d.triggertype);
+        if (trigger == DSTriggerType::TRI_ITEM && d.itemid == 0 && s.hasStart)
+            m_diag.Error(s.where, "an item-triggered sheet without an item");
+        if (trigger == DSTriggerType::TRI_PLAYER && !d.sentences.empty() &&
+            d.sentences[0].type != 0)
+            m_diag.Error(s.sentenceSources[0].where,
+                         "a player-started sheet begins with the player's line ('> …')");
+
+        // Header fields the rules never read for this kind of sheet.
+        static const std::map<DSTriggerType, std::set<std::string>> kIgnored = {
+            {DSTriggerType::TRI_ITEM,
+             {"until-article", "after-item", "until-item", "after-sheet", "until-sheet", "affinity",
+              "hours", "delay", "mark", "tag"}},
+            {DSTriggerType::TRI_PLAYER, {"affinity", "delay", "mark", "tag"}},
+        };
+        auto ignored = kIgnored.find(trigger);
+        for (const auto& [key, where] : s.fields) {
+            if (ignored != kIgnored.end() && ignored->second.count(key))
+                m_diag.Warning(where,
+                               fmt::format("'{0}' has no effect on a {1} sheet", key,
+                                           trigger == DSTriggerType::TRI_ITEM ? "item-triggered"
+                                                                              : "player-started"));
+        }
+        if (d.edittag == 5 && d.GetCharacterId() != 10)
+            m_diag.Warning(s.where,
+                           "a shake sheet of a character other than 莫白: only 莫白's "
+                           "contact shows the shake mark");
+        if (trigger == DSTriggerType::TRI_AI && d.edittag == 5 && d.aidelay >= 0)
+            m_diag.Warning(s.where,
+                           "'delay' has no effect on a shake sheet: it starts when the "
+                           "phone is shaken");
+
+        // The tree: one speaker per set of children, at most three replies at once.
+        const int n = static_cast<int>(d.sentences.size());
+        for (int i = 0; i < n; ++i) {
+            const auto& children = d.schildren[i].children;
+            if (children.empty())
+                continue;
+            const int first = d.sentences[children[0]].type;
+            const bool mixed = std::any_of(children.begin(), children.end(),
+                                           [&](int c) { return d.sentences[c].type != first; });
+            if (mixed)
+                m_diag.Error(s.sentenceSources[i].where,
+                             "the lines that may follow this one mix the character's lines and "
+                             "the player's replies");
+            if (first == 0 && children.size() > 3)
+                m_diag.Error(s.sentenceSources[children[3]].where,
+                             fmt::format("{0} replies are offered at once; the reply table holds "
+                                         "three",
+                                         children.size()));
+        }
+
+        // A time-out shorter than the shortest way through the sheet cuts every play short.
+        if (d.suspendtime >= 0 && n > 0) {
+            std::vector<double> best(n, -1);
+            std::function<double(int)> shortest = [&](int i) -> double {
+                if (best[i] >= 0)
+                    return best[i];
+                const auto& sentence = d.sentences[i];
+                const double own = sentence.type == 1 ? sentence.GetDelay(config) : 0.0;
+                const auto& children = d.schildren[i].children;
+                double rest = children.empty() ? 0 : std::numeric_limits<double>::max();
+                for (int c : children)
+                    rest = std::min(rest, shortest(c));
+                return best[i] = own + rest;
+            };
+            const double typing = shortest(0);
+            if (typing > d.suspendtime)
+                m_diag.Warning(s.where, fmt::format("the time-out ({0} s) is shorter than the "
+                                                    "sheet's shortest typing time ({1:.0f} s)",
+                                                    d.suspendtime, typing));
+        }
+    }
+}
+
+void StoryChecker::CheckClues(const StoryModel& model) {
+    // A clue hides in one article; the index maps it to exactly one.
+    std::unordered_map<int, const ArticleSource*> itemHome, termHome;
+    for (const auto& a : model.articles) {
+        for (const auto& c : a.clues) {
+            auto& home = c.kind == StoryTagType::ITEM ? itemHome : termHome;
+            auto [it, added] = home.emplace(c.id, &a);
+            if (!added && it->second != &a)
+                m_diag.Error(c.where, fmt::format("{0} {1} hides in article {2} already; a clue "
+                                                  "hides in one article",
+                                                  c.kind == StoryTagType::ITEM ? "item" : "term",
+                                                  c.id, it->second->data.chapterid));
+        }
+    }
+    std::unordered_set<int> unlockedItems, unlockedTerms;
+    for (const auto& i : model.items)
+        if (i.unlockedAtStart)
+            unlockedItems.insert(i.data.itemid);
+    for (const auto& t : model.terms)
+        if (t.unlockedAtStart)
+            unlockedTerms.insert(t.data.termid);
+    for (const auto& s : model.sheets) {
+        for (const auto& sentence : s.data.sentences) {
+            unlockedItems.insert(sentence.unlockitemid);
+            unlockedTerms.insert(sentence.unlocktermid);
+        }
+    }
+    for (const auto& i : model.items) {
+        if (!unlockedItems.count(i.data.itemid))
+            m_diag.Warning(i.where, fmt::format("item {0} is never unlocked: no line unlocks it "
+                                                "and it is not unlocked at the start",
+                                                i.data.itemid));
+        else if (!itemHome.count(i.data.itemid))
+            m_diag.Warning(i.where, fmt::format("item {0} can never be collected: no article "
+                                                "hides it",
+                                                i.data.itemid));
+    }
+    for (const auto& t : model.terms) {
+        if (!unlockedTerms.count(t.data.termid))
+            m_diag.Warning(t.where, fmt::format("term {0} is never unlocked", t.data.termid));
+    }
+}
+
+void StoryChecker::CheckReachability(const StoryModel& model) {
+    // An optimistic play: everything that can happen at some point happens. What stays out of
+    // reach in it can never be reached by a player.
+    std::unordered_set<int> unlockList;
+    int resurrection = 0;
+    if (model.tuning) {
+        unlockList.insert(model.tuning->config.m_characterUnlockDsList.begin(),
+                          model.tuning->config.m_characterUnlockDsList.end());
+        resurrection = model.tuning->config.m_resurrectionDsId;
+    }
+    std::unordered_set<int> characters, sheets, articles, items;
+    for (const auto& c : model.characters)
+        if (c.state.IsUnlock)
+            characters.insert(c.state.Id);
+    std::unordered_set<int> unlockedItems;
+    for (const auto& i : model.items)
+        if (i.unlockedAtStart)
+            unlockedItems.insert(i.data.itemid);
+    std::unordered_map<int, int> itemHome;
+    for (const auto& a : model.articles)
+        for (const auto& c : a.clues)
+            if (c.kind == StoryTagType::ITEM)
+                itemHome.emplace(c.id, a.data.chapterid);
+
+    auto itemCollectable = [&](int id) { return items.count(id) > 0; };
+    auto sheetMayStart = [&](const SheetSource& s) {
+        const DialogSheetData& d = s.data;
+        const int character = d.GetCharacterId();
+        const auto trigger = static_cast<DSTriggerType>(d.triggertype);
+        const bool unlocked = characters.count(character) ||
+                              (trigger != DSTriggerType::TRI_PLAYER && unlockList.count(d.dsid));
+        if (!unlocked)
+            return false;
+        if (trigger == DSTriggerType::TRI_ITEM)
+            return itemCollectable(d.itemid) &&
+                   (d.unlockchapterid == 0 || articles.count(d.unlockchapterid));
+        return (d.beginchapterid == 0 || articles.count(d.beginchapterid)) &&
+               (d.enabledbyitemid == 0 || itemCollectable(d.enabledbyitemid)) &&
+               (d.enabledbydsid == 0 || sheets.count(d.enabledbydsid));
+    };
+    std::unordered_map<int, int> articleOpens;
+    for (const auto& a : model.articles)
+        if (a.opensArticle)
+            articleOpens[a.data.chapterid] = a.opensArticle;
+
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const auto& s : model.sheets) {
+            if (sheets.count(s.data.dsid) || !sheetMayStart(s))
+                continue;
+            sheets.insert(s.data.dsid);
+            changed = true;
+            if (unlockList.count(s.data.dsid))
+                characters.insert(s.data.GetCharacterId());
+            for (const auto& sentence : s.data.sentences)
+                if (sentence.unlockitemid)
+                    unlockedItems.insert(sentence.unlockitemid);
+            if (s.opensArticle)
+                articles.insert(s.opensArticle);
+        }
+        for (int a : std::vector<int>(articles.begin(), articles.end())) {
+            auto it = articleOpens.find(a);
+            if (it != articleOpens.end() && articles.insert(it->second).second)
+                changed = true;
+            if (a == kFirstArticle && articles.insert(kPreviewArticle).second)
+                changed = true;
+        }
+        for (const auto& i : model.items) {
+            const int id = i.data.itemid;
+            if (items.count(id) || !unlockedItems.count(id))
+                continue;
+            auto home = itemHome.find(id);
+            if (home == itemHome.end() || !articles.count(home->second))
+                continue;
+            if (i.data.preitemid && !items.count(i.data.preitemid))
+                continue;
+            items.insert(id);
+            changed = true;
+        }
+    }
+
+    // Why something stays out of reach, and whether its conditions wait on each other.
+    std::unordered_map<int, std::vector<std::string>> openersOf;
+    for (const auto& s : model.sheets)
+        if (s.opensArticle)
+            openersOf[s.opensArticle].push_back("sheet " + SheetName(s.data.dsid));
+    for (const auto& a : model.articles)
+        if (a.opensArticle)
+            openersOf[a.opensArticle].push_back("article " + std::to_string(a.data.chapterid));
+
+    // Dependency edges between things out of reach, to name a cycle of conditions.
+    using Node = std::pair<char, int>;  // 's' sheet, 'a' article, 'i' item
+    std::map<Node, std::vector<Node>> needs;
+    std::unordered_map<int, std::vector<int>> sheetOpeners, itemUnlockers;
+    for (const auto& s : model.sheets) {
+        if (s.opensArticle)
+            sheetOpeners[s.opensArticle].push_back(s.data.dsid);
+        for (const auto& sentence : s.data.sentences)
+            if (sentence.unlockitemid)
+                itemUnlockers[sentence.unlockitemid].push_back(s.data.dsid);
+    }
+    for (const auto& s : model.sheets) {
+        const auto& d = s.data;
+        auto& out = needs[{'s', d.dsid}];
+        if (d.triggertype == static_cast<int>(DSTriggerType::TRI_ITEM)) {
+            if (d.itemid)
+                out.push_back({'i', d.itemid});
+            if (d.unlockchapterid)
+                out.push_back({'a', d.unlockchapterid});
+        } else {
+            if (d.beginchapterid)
+                out.push_back({'a', d.beginchapterid});
+            if (d.enabledbyitemid)
+                out.push_back({'i', d.enabledbyitemid});
+            if (d.enabledbydsid)
+                out.push_back({'s', d.enabledbydsid});
+        }
+    }
+    for (const auto& a : model.articles) {
+        auto opener = sheetOpeners.find(a.data.chapterid);
+        bool articleOpener = false;
+        for (const auto& b : model.articles)
+            articleOpener |= b.opensArticle == a.data.chapterid;
+        if (opener != sheetOpeners.end() && opener->second.size() == 1 && !articleOpener)
+            needs[{'a', a.data.chapterid}].push_back({'s', opener->second[0]});
+    }
+    for (const auto& i : model.items) {
+        auto& out = needs[{'i', i.data.itemid}];
+        auto home = itemHome.find(i.data.itemid);
+        if (home != itemHome.end())
+            out.push_back({'a', home->second});
+        if (i.data.preitemid)
+            out.push_back({'i', i.data.preitemid});
+        auto unlocker = itemUnlockers.find(i.data.itemid);
+        if (!i.unlockedAtStart && unlocker != itemUnlockers.end() && unlocker->second.size() == 1)
+            out.push_back({'s', unlocker->second[0]});
+    }
+    auto reached = [&](const Node& n) {
+        switch (n.first) {
+            case 's':
+                return sheets.count(n.second) > 0;
+            case 'a':
+                return articles.count(n.second) > 0;
+            default:
+                return items.count(n.second) > 0;
+        }
+    };
+    auto describe = [](const Node& n) {
+        switch (n.first) {
+            case 's':
+                return "sheet " + SheetName(n.second);
+            case 'a':
+                return "article " + std::to_string(n.second);
+            default:
+                return "item " + std::to_string(n.second);
+        }
+    };
+    std::map<Node, int> color;  // 0 new, 1 on the path, 2 done
+    std::vector<Node> path;
+    std::set<Node> inCycle;
+    std::vector<std::vector<Node>> cycles;
+    std::function<void(const Node&)> visit = [&](const Node& n) {
+        color[n] = 1;
+        path.push_back(n);
+        for (const Node& m : needs[n]) {
+            if (reached(m))
+                continue;
+            if (color[m] == 1) {
+                auto from = std::find(path.begin(), path.end(), m);
+                std::vector<Node> cycle(from, path.end());
+                bool known = std::any_of(cycle.begin(), cycle.end(),
+                                         [&](const Node& x) { return inCycle.count(x) > 0; });
+                if (!known) {
+                    inCycle.insert(cycle.begin(), cycle.end());
+                    cycles.push_back(cycle);
+                }
+            } else if (color[m] == 0) {
+                visit(m);
+            }
+        }
+        path.pop_back();
+        color[n] = 2;
+    };
+    for (const auto& [n, _] : needs)
+        if (!reached(n) && color[n] == 0)
+            visit(n);
+    std::map<Node, SourceLocation> where;
+    for (const auto& s : model.sheets)
+        where[{'s', s.data.dsid}] = s.where;
+    for (const auto& a : model.articles)
+        where[{'a', a.data.chapterid}] = a.where;
+    for (const auto& i : model.items)
+        where[{'i', i.data.itemid}] = i.where;
+    for (const auto& cycle : cycles) {
+        std::string text = describe(cycle[0]);
+        for (std::size_t k = 1; k <= cycle.size(); ++k)
+            text += " needs " + describe(cycle[k % cycle.size()]) + (k == cycle.size() ? "" : ",");
+        m_diag.Error(where[cycle[0]],
+                     "conditions form a cycle, so none of them can happen: " + text);
+    }
+
+    // Sheets out of reach, with the first condition that never holds.
+    for (const auto& s : model.sheets) {
+        if (sheets.count(s.data.dsid) || inCycle.count({'s', s.data.dsid}))
+            continue;
+        if (s.data.dsid == resurrection)
+            continue;  // its character dies in a later chapter
+        const DialogSheetData& d = s.data;
+        const auto trigger = static_cast<DSTriggerType>(d.triggertype);
+        std::string why;
+        const int character = d.GetCharacterId();
+        if (!characters.count(character) &&
+            (trigger == DSTriggerType::TRI_PLAYER || !unlockList.count(d.dsid)))
+            why = fmt::format(
+                "its character {0} is never unlocked (unlock at the start, or list "
+                "a sheet of theirs in CharacterUnlockDsList)",
+                CommonDefine::CharacterName(character));
+        else if (trigger == DSTriggerType::TRI_ITEM && !itemCollectable(d.itemid))
+            why = fmt::format("its item {0} can never be collected", d.itemid);
+        else if (trigger == DSTriggerType::TRI_ITEM)
+            why = fmt::format("article {0} never unlocks", d.unlockchapterid);
+        else if (d.beginchapterid && !articles.count(d.beginchapterid))
+            why = fmt::format("article {0} never unlocks", d.beginchapterid);
+        else if (d.enabledbyitemid && !itemCollectable(d.enabledbyitemid))
+            why = fmt::format("item {0} can never be collected", d.enabledbyitemid);
+        else
+            why = fmt::format("sheet {0} never runs", SheetName(d.enabledbydsid));
+        m_diag.Error(s.where, "no path of play reaches this sheet: " + why);
+    }
+    for (const auto& a : model.articles) {
+        if (articles.count(a.data.chapterid) || inCycle.count({'a', a.data.chapterid}))
+            continue;
+        auto openers = openersOf.find(a.data.chapterid);
+        std::string why = "nothing opens it (give a sheet or an article 'opens: " +
+                          std::to_string(a.data.chapterid) + "')";
+        if (openers != openersOf.end()) {
+            why = "what opens it never happens:";
+            for (const auto& o : openers->second)
+                why += " " + o;
+        }
+        m_diag.Error(a.where, "no path of play unlocks this article: " + why);
+        for (const auto& c : a.clues)
+            m_diag.Error(c.where, fmt::format("the clue {0} hides in article {1}, which never "
+                                              "unlocks",
+                                              c.id, a.data.chapterid));
+    }
+}
+
+}  // namespace fog::content

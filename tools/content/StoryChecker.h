@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "Diagnostics.h"
+#include "StoryModel.h"
+
+namespace fog::content {
+
+// Checks a parsed story as a whole: ids, references, the shape of every sheet, the ids the
+// rules and screens rely on, and whether every sheet and article can be reached in play.
+class StoryChecker {
+public:
+    explicit StoryChecker(Diagnostics& diagnostics) : m_diag(diagnostics) {}
+
+    void Check(const StoryModel& model);
+
+    // "苏岚:2:branch (131586)": how messages name a sheet.
+    static std::string SheetName(int dsid);
+
+private:
+    void CheckIds(const StoryModel& model);
+    void CheckReferences(const StoryModel& model);
+    void CheckRequired(const StoryModel& model);
+    void CheckSheets(const StoryModel& model);
+    void CheckClues(const StoryModel& model);
+    void CheckReachability(const StoryModel& model);
+
+    Diagnostics& m_diag;
+};
+
+}  // namespace fog::content

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/ChapterDesc.h"
+#include "content/DialogSheetData.h"
+#include "content/GameplayConfig.h"
+#include "content/GuideData.h"
+#include "content/ItemData.h"
+#include "content/StoryData.h"
+#include "core/GameEnums.h"
+#include "state/CharacterState.h"
+
+namespace fog::content {
+
+// Where something was written: the file as the writer names it, 1-based line and column
+// (columns count characters, not bytes).
+struct SourceLocation {
+    std::string file;
+    int line = 0;
+    int column = 0;
+};
+
+// What a reference in the sources points at.
+enum class RefKind { Sheet, Item, Term, Article, GuideStep };
+
+// One id written in the sources that must name something that exists.
+struct Reference {
+    RefKind kind = RefKind::Sheet;
+    int id = 0;
+    SourceLocation where;
+    // A sheet that a later chapter will add; only the tuning values may name one.
+    bool planned = false;
+};
+
+// A sentence as written: where it stands and what the writer attached to it.
+struct SentenceSource {
+    SourceLocation where;
+    // The reply carries right:/wrong: branches.
+    bool hasBranches = false;
+};
+
+struct SheetSource {
+    SourceLocation where;
+    DialogSheetData data;  // header, sentences and their children
+    std::string fileName;
+    SourceLocation fileNameWhere;
+    std::vector<SentenceSource> sentenceSources;  // parallel to data.sentences
+    int opensArticle = 0;
+    SourceLocation opensWhere;
+    // Header conditions as written, for the checks of conditions the rules never read.
+    std::vector<std::pair<std::string, SourceLocation>> fields;
+    bool hasStart = false;
+};
+
+// A clue tag found in an article body.
+struct ClueTag {
+    StoryTagType kind = StoryTagType::NONE;
+    int id = 0;
+    SourceLocation where;
+};
+
+struct ArticleSource {
+    SourceLocation where;
+    StoryData data;    // chapterid, bydsid, title, text
+    std::string path;  // the content path of its text
+    int opensArticle = 0;
+    SourceLocation opensWhere;
+    std::vector<ClueTag> clues;
+};
+
+struct ItemSource {
+    SourceLocation where;
+    ItemData data;
+    bool unlockedAtStart = false;
+};
+
+struct TermSource {
+    SourceLocation where;
+    TermData data;
+    bool unlockedAtStart = false;
+};
+
+struct CharacterSource {
+    SourceLocation where;
+    CharacterState state;
+    std::string name;
+};
+
+// A chapter description, and the lock hint of a character chapter when it has one.
+struct ChapterSource {
+    SourceLocation where;
+    ChapterDes desc;
+    std::optional<CharacterChapterStory> lockHint;
+};
+
+struct GuideSource {
+    SourceLocation where;
+    GuideDataListItem step;
+};
+
+struct TuningSource {
+    SourceLocation where;
+    GameplayConfig config;
+    // The tuning names that were written, to report the missing ones.
+    std::vector<std::string> written;
+};
+
+// Everything the sources say, in the order written (files sorted by path).
+struct StoryModel {
+    std::vector<SheetSource> sheets;
+    std::vector<ArticleSource> articles;
+    std::vector<ItemSource> items;
+    std::vector<TermSource> terms;
+    std::vector<CharacterSource> characters;
+    std::vector<ChapterSource> chapters;
+    std::vector<GuideSource> guides;
+    std::optional<TuningSource> tuning;
+    std::vector<Reference> references;
+};
+
+}  // namespace fog::content
