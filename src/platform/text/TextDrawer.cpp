@@ -1,5 +1,6 @@
 #include "platform/text/TextDrawer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -17,6 +18,8 @@ std::unordered_map<SDL_Renderer*, std::unique_ptr<GlyphAtlas>>& Atlases() {
 }
 
 int s_lastDrawn = 0;
+// Larger glyphs would not fit an atlas page anyway.
+constexpr int kMaxPixelSize = 1000;
 
 GlyphAtlas& AtlasFor(SDL_Renderer* renderer) {
     auto& atlases = Atlases();
@@ -74,7 +77,8 @@ void TextDrawer::Draw(SDL_Renderer* renderer, const TextLayout& layout, Vector2 
             const TextCharInfo& ch = layout.characters[i];
             if (!ch.visible)
                 continue;
-            int pixelSize = std::max(1, static_cast<int>(std::lround(ch.fontSize * scale)));
+            int pixelSize =
+                std::clamp(static_cast<int>(std::lround(ch.fontSize * scale)), 1, kMaxPixelSize);
             const GlyphAtlas::Glyph& glyph = atlas.Get(ch.character, ch.bold, pixelSize);
             if (glyph.page < 0)
                 continue;

@@ -15,6 +15,7 @@ namespace fog {
 namespace {
 
 constexpr float kEpsilon = 0.001f;
+constexpr float kMaxFontSize = 400.0f;
 // A '<' further than this from its '>' is text: keeps a text full of '<' linear.
 constexpr std::size_t kMaxTagLength = 256;
 
@@ -180,6 +181,8 @@ bool ParseSize(const std::string& v, float base, float& out) {
     } else {
         return false;
     }
+    // A typo such as <size=30000> must not ask the font engine for giant glyphs.
+    out = std::min(out, kMaxFontSize);
     return out > 0.0f;
 }
 

@@ -172,6 +172,39 @@ TEST_F(TextLayouterTest, UnknownOrMalformedTagsStayAsText) {
     EXPECT_EQ(Lay("<b>x</b>", {0, 0}, plain).Text(0, 99), "<b>x</b>");
 }
 
+TEST_F(TextLayouterTest, BrokenInputLaysOutWithoutFaults) {
+    const std::vector<std::string> inputs = {
+        std::string("\xE9\x9B"),  // cut UTF-8
+        std::string("a\xFF\xFE"
+                    "b"),        // bytes that are never UTF-8
+        std::string("x\0y", 3),  // a NUL inside
+        "<",
+        "<<<<<>>>>",
+        "<color=",
+        "<color=#12345>",
+        "<size=>",
+        "</>",
+        "<=1>",
+        "<clue itemid=\"10001>x</clue>",  // unclosed quote
+        std::string(300, '<') + "b>",
+        "<size=100000>巨</size>",
+    };
+    TextTagRegistry tags;
+    tags.Register("clue", [](const TextTag&, TextTagContext& ctx) { ctx.SetBold(false); });
+    for (const std::string& text : inputs) {
+        TextLayout layout = Lay(text, {100, 100}, {}, &tags);
+        for (const auto& ch : layout.characters) {
+            EXPECT_LE(ch.fontSize, 400.0f);
+            EXPECT_LE(ch.utf8Index, static_cast<int>(text.size()));
+        }
+        int covered = 0;
+        for (const auto& line : layout.lines)
+            covered += line.lastChar - line.firstChar + 1;
+        EXPECT_EQ(covered, static_cast<int>(layout.characters.size())) << text;
+    }
+    EXPECT_EQ(Lay("\xE9\x9B", {0, 0}).characters[0].character, U'\uFFFD');
+}
+
 TEST_F(TextLayouterTest, CustomTagHandlersSeeTagsAttributesAndTheRunningCharacterCount) {
     struct Event {
         bool closing;
