@@ -19,8 +19,13 @@ constexpr float kMaxFontSize = 400.0f;
 // A '<' further than this from its '>' is text: keeps a text full of '<' linear.
 constexpr std::size_t kMaxTagLength = 256;
 
+// Spaces, and control characters, which take no room and draw nothing.
+bool IsControl(char32_t c) {
+    return (c < 0x20 && c != '\t') || c == 0x7F;
+}
+
 bool IsWhite(char32_t c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == 0x3000 || c == 0xA0 ||
+    return c == ' ' || c == '\t' || IsControl(c) || c == 0x3000 || c == 0xA0 ||
            (c >= 0x2000 && c <= 0x200B) || c == 0xFEFF;
 }
 
@@ -317,7 +322,7 @@ void ReadCharacters(std::string_view text, const TextSettings& settings, TextLay
 }
 
 float AdvanceOf(const TextCharInfo& ch) {
-    if (ch.character == '\n')
+    if (IsControl(ch.character))
         return 0.0f;
     if (ch.character == '\t')
         return 4.0f * FontLibrary::Advance(' ', ch.bold, ch.fontSize);

@@ -203,6 +203,9 @@ TEST_F(TextLayouterTest, BrokenInputLaysOutWithoutFaults) {
         EXPECT_EQ(covered, static_cast<int>(layout.characters.size())) << text;
     }
     EXPECT_EQ(Lay("\xE9\x9B", {0, 0}).characters[0].character, U'\uFFFD');
+    TextLayout nul = Lay(std::string("x\0y", 3), {0, 0});
+    EXPECT_FALSE(nul.characters[1].visible);
+    EXPECT_EQ(nul.characters[1].topLeftX, nul.characters[1].topRightX);
 }
 
 TEST_F(TextLayouterTest, CustomTagHandlersSeeTagsAttributesAndTheRunningCharacterCount) {
