@@ -44,6 +44,17 @@ struct State {
     MetricFace metrics[2];
     std::map<std::pair<bool, int>, TTF_Font*> renderFonts;
     int generation = 1;
+
+    ~State() {
+        for (auto& m : metrics) {
+            if (m.font)
+                TTF_CloseFont(m.font);
+        }
+        for (auto& [key, font] : renderFonts) {
+            if (font)
+                TTF_CloseFont(font);
+        }
+    }
 };
 
 State& S() {
@@ -123,8 +134,10 @@ void CloseAll() {
             TTF_CloseFont(m.font);
         m = MetricFace{};
     }
-    for (auto& [key, font] : s.renderFonts)
-        TTF_CloseFont(font);
+    for (auto& [key, font] : s.renderFonts) {
+        if (font)
+            TTF_CloseFont(font);
+    }
     s.renderFonts.clear();
 }
 
