@@ -12,9 +12,10 @@
 namespace fog {
 namespace {
 
+// Never destroyed: at exit the renderers may be gone already, and their textures with them.
 std::unordered_map<SDL_Renderer*, std::unique_ptr<GlyphAtlas>>& Atlases() {
-    static std::unordered_map<SDL_Renderer*, std::unique_ptr<GlyphAtlas>> atlases;
-    return atlases;
+    static auto* atlases = new std::unordered_map<SDL_Renderer*, std::unique_ptr<GlyphAtlas>>();
+    return *atlases;
 }
 
 int s_lastDrawn = 0;
