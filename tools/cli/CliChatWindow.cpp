@@ -53,7 +53,7 @@ void CliChatWindow::DoChatReply(const DialogSheetData& sheet, const std::vector<
     m_offer = Offer{sheet.dsid, options};
     m_openers.clear();
     if (!m_loading)
-        PrintOffer();
+        PrintOffer(true);
 }
 
 void CliChatWindow::ReceiveDsEnd(const DialogSheetData* sheet, int dsId) {
@@ -112,7 +112,7 @@ void CliChatWindow::Show(int characterId) {
     m_loading = false;
 
     if (m_offer)
-        PrintOffer();
+        PrintOffer(false);
     if (m_typingWhileLoading) {
         m_out.Line(fmt::format("  {} is typing", CommonDefine::CharacterName(characterId)));
     }
@@ -300,8 +300,14 @@ void CliChatWindow::PlayerReplyWith(int dsid, int sentenceId, bool isRightAnswer
     Gm().ChatMgr->ReceiveOneChatMsg(dsid, sentenceId, isRightAnswer);
 }
 
-void CliChatWindow::PrintOffer() const {
-    m_out.Line(fmt::format("replies [{}] {}:", m_offer->dsid, CliText::Character(m_characterId)));
+void CliChatWindow::PrintOffer(bool asEvent) const {
+    const std::string head =
+        fmt::format("replies [{}] {}:", m_offer->dsid, CliText::Character(m_characterId));
+    if (asEvent) {
+        m_out.Event(head);
+    } else {
+        m_out.Line(head);
+    }
     int n = 1;
     for (int sid : m_offer->options) {
         const SentenceData* s = Gm().ChatMgr->GetSentenceData(m_offer->dsid, sid);

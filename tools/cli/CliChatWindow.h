@@ -55,7 +55,8 @@ private:
     void OpenPanel(int dsid, int sentenceId);
     bool PresentFor(int dsid, int sentenceId, int itemId);
     void PlayerReplyWith(int dsid, int sentenceId, bool isRightAnswer);
-    void PrintOffer() const;
+    // As an event line when the offer arrives while the window is open.
+    void PrintOffer(bool asEvent) const;
     void PrintOpeners() const;
     std::string SentenceLine(int dsid, int sentenceId, int characterId) const;
 

@@ -343,9 +343,11 @@ bool CliCommands::Start(const Args& args) {
     }
     m_out.Line(fmt::format("started [{}] {}", dsid,
                            CliText::Character(DialogSheetData::GetCharacterIDFrom(dsid))));
-    // The think table's chat button goes on to the conversation and closes the table.
-    if (fromThinkTable)
-        ShowChatWindow(DialogSheetData::GetCharacterIDFrom(dsid));
+    // The think table's chat button goes on to the conversation and closes the table. A chat
+    // window already open on the character loads the new conversation, as on opening.
+    const int characterId = DialogSheetData::GetCharacterIDFrom(dsid);
+    if (fromThinkTable || m_game.Chat().IsChatingWith(characterId))
+        ShowChatWindow(characterId);
     return true;
 }
 
