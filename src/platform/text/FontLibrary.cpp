@@ -46,6 +46,9 @@ struct State {
     int generation = 1;
 
     ~State() {
+        // After TTF_Quit the faces are gone with the font engine.
+        if (TTF_WasInit() <= 0)
+            return;
         for (auto& m : metrics) {
             if (m.font)
                 TTF_CloseFont(m.font);
