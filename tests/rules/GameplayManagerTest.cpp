@@ -78,21 +78,30 @@ TEST_F(GameplayManagerTest, ListenersOfASheetStartRunInTheirFixedOrder) {
 }
 
 TEST_F(GameplayManagerTest, EndOfASheetUnlocksItsArticleBeforeTheSchedulerRechecks) {
-    // The article unlock nested in MSG_DS_END is delivered whole (its save and save point
-    // included) before the scheduler's own re-check on MSG_DS_END.
+    // A sheet enabled by kKills1 and disabled once article 2001 is being read, which the end
+    // of kKills1 unlocks. The story's listener runs before the scheduler's, so the scheduler
+    // never sees the moment in which the sheet would qualify.
     setup.Index->UnlockDsIdChapterIdDic.Set(kKills1, 2001);
     setup.Story->contents = {StoryBasicContent{2001, "", ""}};
+    DsBaseInfo late = Info(Ds(1, 3));
+    late.enabledbydsid = kKills1;
+    late.endchapterid = 2001;
+    AddLinearSheet(late, {"来不及了"});
     Start();
     Gm().TryToStartOneDs(kKills1, false);
     spy->Clear();
     Run(1.05);
+    ASSERT_TRUE(Gm().ChatMgr->IsDsTriggerd(kKills1));
+    EXPECT_EQ(Gm().State().Event.InStackAIDSIdList, std::vector<int>{Ds(1, 3)});
+    EXPECT_TRUE(Gm().State().Event.WaitToTriggerAIDsEventList.list.empty());
+    // The nested unlock is delivered whole, its save point included, inside the end.
     EXPECT_EQ(
         spy->Only({EventNames::MSG_DS_END, EventNames::MSG_STORY_ARTICLE_UNLOCKED}),
         (std::vector<std::string>{"MSG_DS_END " + Id(kKills1), "MSG_STORY_ARTICLE_UNLOCKED 2001"}));
     GameState savePoint;
     ASSERT_EQ(SaveFiles::ReadSave(CommonDefine::SAVE_TEMP_PATH(), savePoint),
               SaveFiles::ReadResult::Ok);
-    EXPECT_EQ(savePoint.Story.ArticleReadingStateDic.Find(2001) != nullptr, true);
+    EXPECT_NE(savePoint.Story.ArticleReadingStateDic.Find(2001), nullptr);
 }
 
 TEST_F(GameplayManagerTest, EveryReactionSaves) {
