@@ -42,8 +42,9 @@ AudioClip::~AudioClip() {
 }
 
 AudioDevice& AudioDevice::Instance() {
-    static AudioDevice device;
-    return device;
+    // Never destroyed: music sources held by other statics still reach it at exit.
+    static auto* device = new AudioDevice();
+    return *device;
 }
 
 bool AudioDevice::Open(bool allowDevice) {
