@@ -4,13 +4,17 @@
 #include "platform/prefab/JsonValues.h"
 #include "platform/prefab/TemplateLibrary.h"
 #include "platform/scene/Node.h"
+#include "platform/widgets/Animator.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/CanvasGroup.h"
 #include "platform/widgets/ContentSizeFitter.h"
+#include "platform/widgets/GlitchEffect.h"
 #include "platform/widgets/HorizontalLayoutGroup.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/InputMask.h"
 #include "platform/widgets/LayoutElement.h"
+#include "platform/widgets/NoiseOverlay.h"
+#include "platform/widgets/ParticleSystem.h"
 #include "platform/widgets/RectMask.h"
 #include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Scrollbar.h"
@@ -293,6 +297,97 @@ void ReadPool(Node& node, const json& spec, TemplateBuildContext& ctx) {
     }
 }
 
+// {"type": "Animator", "default": "Wait", "layers": {"Base Layer": {"Play": {"frames": [...],
+// "fps": 6, "loop": true, "tracks": [{"property": "scale", "from": 1, "to": 1.2, "duration": 0.5,
+// "loop": "pingpong", "ease": "inOutSine"}]}}}}
+void ReadAnimator(Node& node, const json& spec, TemplateBuildContext& ctx) {
+    auto* a = node.AddComponent<Animator>();
+    static const std::map<std::string, Ease> eases = {
+        {"linear", Ease::Linear},         {"inQuad", Ease::InQuad},
+        {"outQuad", Ease::OutQuad},       {"inOutQuad", Ease::InOutQuad},
+        {"inSine", Ease::InSine},         {"outSine", Ease::OutSine},
+        {"inOutSine", Ease::InOutSine},   {"outBack", Ease::OutBack},
+        {"inOutCubic", Ease::InOutCubic},
+    };
+    const auto layers = spec.find("layers");
+    if (layers == spec.end() || !layers->is_object()) {
+        ctx.Error("Animator without \"layers\"");
+        return;
+    }
+    for (const auto& [layer, states] : layers->items()) {
+        for (const auto& [name, st] : states.items()) {
+            Animator::State state;
+            if (const auto f = st.find("frames"); f != st.end() && f->is_array()) {
+                for (const auto& fr : *f)
+                    state.frames.push_back(fr.get<std::string>());
+            }
+            state.framesPerSecond = JsonValues::Number(st, "fps", 8);
+            state.loopFrames = JsonValues::Flag(st, "loop", true);
+            if (const auto tr = st.find("tracks"); tr != st.end() && tr->is_array()) {
+                for (const auto& t : *tr) {
+                    Animator::Track track;
+                    track.property = JsonValues::Str(t, "property");
+                    track.from = JsonValues::Number(t, "from", 0);
+                    track.to = JsonValues::Number(t, "to", 1);
+                    track.duration = JsonValues::Number(t, "duration", 1);
+                    const std::string loop = JsonValues::Str(t, "loop", "once");
+                    track.loop = loop == "restart"    ? Animator::Loop::Restart
+                                 : loop == "pingpong" ? Animator::Loop::PingPong
+                                                      : Animator::Loop::Once;
+                    const auto e = eases.find(JsonValues::Str(t, "ease", "linear"));
+                    if (e != eases.end())
+                        track.ease = e->second;
+                    state.tracks.push_back(track);
+                }
+            }
+            a->AddState(layer, name, std::move(state));
+        }
+    }
+    a->SetDefaultState(JsonValues::Str(spec, "default"));
+}
+
+void ReadParticles(Node& node, const json& spec, TemplateBuildContext& ctx) {
+    auto* p = node.AddComponent<ParticleSystem>();
+    ParticleSystem::Settings s;
+    s.sprite = JsonValues::Str(spec, "sprite");
+    s.rate = JsonValues::Number(spec, "rate", s.rate);
+    s.burst = static_cast<int>(JsonValues::Number(spec, "burst", static_cast<float>(s.burst)));
+    s.duration = JsonValues::Number(spec, "duration", s.duration);
+    s.looping = JsonValues::Flag(spec, "looping", s.looping);
+    s.lifetime = JsonValues::Number(spec, "lifetime", s.lifetime);
+    s.speedMin = JsonValues::Number(spec, "speedMin", s.speedMin);
+    s.speedMax = JsonValues::Number(spec, "speedMax", s.speedMax);
+    s.angleMin = JsonValues::Number(spec, "angleMin", s.angleMin);
+    s.angleMax = JsonValues::Number(spec, "angleMax", s.angleMax);
+    s.gravity = JsonValues::Number(spec, "gravity", s.gravity);
+    s.startSize = JsonValues::Number(spec, "startSize", s.startSize);
+    s.endSize = JsonValues::Number(spec, "endSize", s.endSize);
+    if (const auto it = spec.find("startColor"); it != spec.end())
+        s.startColor = JsonValues::ColorOf(*it).value_or(s.startColor);
+    if (const auto it = spec.find("endColor"); it != spec.end())
+        s.endColor = JsonValues::ColorOf(*it).value_or(s.endColor);
+    s.maxParticles = static_cast<int>(
+        JsonValues::Number(spec, "maxParticles", static_cast<float>(s.maxParticles)));
+    s.playOnEnable = JsonValues::Flag(spec, "playOnEnable", false);
+    s.seed = static_cast<std::uint32_t>(JsonValues::Number(spec, "seed", 1));
+    p->SetSettings(s);
+    p->SetRaycastTarget(false);
+}
+
+void ReadNoise(Node& node, const json& spec, TemplateBuildContext& ctx) {
+    auto* n = node.AddComponent<NoiseOverlay>();
+    ReadGraphic(*n, spec, ctx, false);
+    n->SetAlpha(JsonValues::Number(spec, "alpha", 0));
+    n->SetEnabled(JsonValues::Flag(spec, "enabled", false));
+}
+
+void ReadGlitch(Node& node, const json& spec, TemplateBuildContext&) {
+    auto* g = node.AddComponent<GlitchEffect>();
+    g->SetIntensity(JsonValues::Number(spec, "intensity", 0.5f));
+    g->SetDisplacementMap(JsonValues::Str(spec, "displacementMap"));
+    g->SetEnabled(JsonValues::Flag(spec, "enabled", false));
+}
+
 template <typename T>
 Entry Make(void (*read)(Node&, const json&, TemplateBuildContext&)) {
     return {read, [](const Node& n) { return n.GetComponent<T>() != nullptr; }};
@@ -325,6 +420,10 @@ void WidgetReaders::AddTo(std::map<std::string, Entry>& m) {
         [](Node& n, const json&, TemplateBuildContext&) { n.AddComponent<RectMask>(); });
     m["InputMask"] = Make<InputMask>(
         [](Node& n, const json&, TemplateBuildContext&) { n.AddComponent<InputMask>(); });
+    m["Animator"] = Make<Animator>(ReadAnimator);
+    m["ParticleSystem"] = Make<ParticleSystem>(ReadParticles);
+    m["NoiseOverlay"] = Make<NoiseOverlay>(ReadNoise);
+    m["GlitchEffect"] = Make<GlitchEffect>(ReadGlitch);
     m["Pool"] = {ReadPool, [](const Node&) { return true; }};
     m["Graphic"] = {
         [](Node&, const json&, TemplateBuildContext& c) { c.Error("Graphic is abstract"); },

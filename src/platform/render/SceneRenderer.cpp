@@ -18,6 +18,7 @@ void DrawNode(Node& node, DrawContext ctx) {
     if (!node.ActiveSelf())
         return;
     const auto& components = node.Components();
+    const std::optional<SDL_Rect> parentClip = ctx.clip;
     bool clipChanged = false;
     for (const auto& c : components) {
         if (!c->Enabled())
@@ -46,6 +47,8 @@ void DrawNode(Node& node, DrawContext ctx) {
     }
     for (std::size_t i = 0; i < node.ChildCount(); ++i)
         DrawNode(*node.Child(i), ctx);
+    if (clipChanged)
+        ctx.renderer.SetClip(parentClip);
 }
 
 struct FrameTarget {

@@ -17,10 +17,8 @@
 #include "platform/scene/Invalidation.h"
 #include "platform/scene/Node.h"
 #include "platform/text/TextDrawer.h"
-#include "platform/widgets/LayoutSystem.h"
-#ifdef FOGTALK_HAVE_TWEENS
 #include "platform/tween/Tweens.h"
-#endif
+#include "platform/widgets/LayoutSystem.h"
 
 namespace fog {
 
@@ -223,9 +221,7 @@ void App::Step(double seconds) {
     Input::EndEvents();
     FrameTime::Advance(seconds);
     Timers::Tick();
-#ifdef FOGTALK_HAVE_TWEENS
     Tweens::Tick();
-#endif
     m_root->UpdateTree();
     LayoutSystem::Run(*m_root);
     m_lastDrew = false;

@@ -1,13 +1,9 @@
 #include "platform/runtime/SpriteBridge.h"
 
 #include "platform/render/SpriteResolver.h"
-#ifdef FOGTALK_HAVE_SPRITES
 #include "platform/sprites/Sprites.h"
-#endif
 
 namespace fog {
-
-#ifdef FOGTALK_HAVE_SPRITES
 
 namespace {
 float g_pixelsPerUnit = 1.0f;
@@ -42,13 +38,5 @@ void SpriteBridge::Detach() {
     SpriteResolver::Install({}, {});
     Sprites::Shutdown();
 }
-
-#else
-
-void SpriteBridge::Attach(SDL_Renderer*, float) {}
-void SpriteBridge::SetPixelsPerUnit(float) {}
-void SpriteBridge::Detach() {}
-
-#endif
 
 }  // namespace fog

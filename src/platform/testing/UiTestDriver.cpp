@@ -40,6 +40,15 @@ bool UiTestDriver::Tap(const Node& node) {
     return true;
 }
 
+void UiTestDriver::TapWorld(Vector2 world) {
+    const Vector2 p = m_app.Events().PixelToWorldMap().Inverse().Apply(world);
+    Input::SetPointer(p, true, false);
+    m_app.Events().PointerDown(p);
+    Input::SetPointer(p, false, true);
+    m_app.Events().PointerUp(p);
+    Frames(1);
+}
+
 void UiTestDriver::Drag(const Node& node, Vector2 delta, int frames) {
     const Vector2 start = PixelOf(node);
     const float ppu = m_app.Events().PixelsPerUnit();

@@ -26,6 +26,8 @@ public:
     // absent, inactive or something else is hit there.
     bool Tap(std::string_view path);
     bool Tap(const Node& node);
+    // Presses and releases at a world point, then runs one frame.
+    void TapWorld(Vector2 world);
     // Presses at the node's centre, moves by `delta` canvas units (y up) over `frames` frames,
     // releases, then runs one frame.
     void Drag(const Node& node, Vector2 delta, int frames = 10);

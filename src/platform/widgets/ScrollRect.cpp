@@ -241,6 +241,8 @@ void ScrollRect::Update() {
     }
     m_prevPosition = m_content->Rect().AnchoredPosition();
     NotifyIfMoved();
+    // The content may have grown or shrunk without moving; the bar's size follows it.
+    UpdateScrollbar();
 }
 
 void ScrollRect::OnDisable() {
