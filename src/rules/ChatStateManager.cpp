@@ -100,8 +100,11 @@ void ChatStateManager::DispatchCandidates(int dsid, const std::vector<int>& cand
     if (sheet == nullptr || candidates.empty())
         return;
     const SentenceData* first = sheet->GetSentence(candidates.front());
-    if (first == nullptr)
+    if (first == nullptr) {
+        // A tree that names a sentence the sheet lacks: the writer needs to hear of the stall.
+        Logger::Error(DebugLogDefine::CHAT, "Ds {0} has no sentence {1}", dsid, candidates.front());
         return;
+    }
     if (first->GetActorType() == ActorType::ACTOR_AI) {
         int chosen = candidates.front();
         if (candidates.size() > 1)
@@ -114,8 +117,10 @@ void ChatStateManager::DispatchCandidates(int dsid, const std::vector<int>& cand
 
 void ChatStateManager::ScheduleSentence(int dsid, int sentenceId) {
     const SentenceData* sentence = GetSentenceData(dsid, sentenceId);
-    if (sentence == nullptr)
+    if (sentence == nullptr) {
+        Logger::Error(DebugLogDefine::CHAT, "Ds {0} has no sentence {1}", dsid, sentenceId);
         return;
+    }
     const GameplayManager* gm = GameplayManager::Instance();
     const float delay =
         gm != nullptr ? sentence->GetDelay(gm->GameplayConfig) : sentence->GetDelay();

@@ -93,6 +93,47 @@ TEST_F(ChatStateManagerTest, ReplyThatTheSheetDoesNotHoldIsRefused) {
     EXPECT_EQ(Record().CurDSId, kQuestion);
 }
 
+TEST_F(ChatStateManagerTest, TreeNamingAMissingSentenceStallsWithAnError) {
+    const int broken = Ds(6, 2);
+    AddSheet(Info(broken, DSTriggerType::TRI_PLAYER), {Ai("开头")}, {{5}});
+    Start();
+    Gm().TryToStartOneDs(broken, false);
+    Run(1.05);
+    EXPECT_TRUE(log->Contains("CHAT: Ds " + std::to_string(broken) + " has no sentence 5"));
+    EXPECT_EQ(Record().CurDSId, broken);
+    EXPECT_EQ(Record().CurSentenceList.Sentences, std::vector<int>{0});
+}
+
+struct MisplacedCase {
+    const char* name;
+    int otherSheet;  // the sheet in progress of the sheet's own character; 0: none
+    std::string line;
+};
+
+TEST_F(ChatStateManagerTest, ResumingASheetFiledUnderAnotherCharacterIsRefused) {
+    // A save edited by hand: character 2's record holds a sheet of character 3.
+    const int misplaced = Ds(1, 3);
+    const int other = Ds(2, 3);
+    const MisplacedCase cases[] = {
+        {"its character is idle", 0, " ds " + std::to_string(misplaced) + " is not going!"},
+        {"its character is busy", other,
+         "Tring to start ds " + std::to_string(misplaced) + ", but ds " + std::to_string(other) +
+             " is on going!"},
+    };
+    AddLinearSheet(Info(misplaced, DSTriggerType::TRI_PLAYER), {"错位"});
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Gm().State().Chat.ChatList[1].CurDSId = misplaced;
+        Gm().State().Chat.ChatList[2].CurDSId = c.otherSheet;
+        log->Clear();
+        Messenger::Broadcast(EventNames::MSG_GAME_LOAD_COMPLETE);
+        EXPECT_TRUE(log->Contains("CHAT: " + c.line));
+        EXPECT_EQ(Chat().PendingSentenceCount(), 0u);
+        EXPECT_TRUE(chat.Calls.empty());
+    }
+}
+
 TEST_F(ChatStateManagerTest, LastSentenceEndsTheSheetInTheSameCall) {
     Start();
     Gm().TryToStartOneDs(kShort, false);
