@@ -119,5 +119,28 @@ void BM_GameplayManagerUpdate(benchmark::State& st) {
 }
 BENCHMARK(BM_GameplayManagerUpdate)->Unit(benchmark::kMicrosecond);
 
+// The scheduler's re-check, run on every sheet start and end, clue collected, article change,
+// unlock and affability change: 200 character-initiated sheets whose conditions do not hold.
+void BM_SchedulerRecheck(benchmark::State& st) {
+    BusyGame game;
+    GameplayManager& gm = *GameplayManager::Instance();
+    GameDataHelperData index = gm.GameDataMgr.Data();
+    for (int serial = 1; serial <= 200; ++serial) {
+        const int dsid = DialogSheetData::MakeDsId(1000 + serial, 1 + serial % 10, DSType::DS_MAIN);
+        DsBaseInfo info;
+        info.dsid = dsid;
+        info.triggertype = static_cast<int>(DSTriggerType::TRI_AI);
+        info.beginchapterid = 1000 + serial;  // never finished
+        info.enabledbydsid = dsid + 1;
+        index.DsBaseInfoDic.Set(dsid, info);
+        gm.State().Event.InStackAIDSIdList.push_back(dsid);
+    }
+    gm.GameDataMgr.Init(index);
+    for (auto _ : st)
+        gm.EventMgr->CheckNewAIDSEvent();
+    st.counters["waiting"] = static_cast<double>(gm.State().Event.InStackAIDSIdList.size());
+}
+BENCHMARK(BM_SchedulerRecheck)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace fog
