@@ -54,7 +54,14 @@ bool ResourceWriter::Write(const std::string& root, const std::vector<OutputFile
     const fs::path staging = rootPath / (".data.new-" + suffix);
     const fs::path retired = rootPath / (".data.old-" + suffix);
     const fs::path target = rootPath / "data";
-    fs::remove_all(staging, ec);
+    // Folders left behind by a build that was killed half-way.
+    for (const auto& entry : fs::directory_iterator(rootPath, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".data.new-", 0) == 0 || name.rfind(".data.old-", 0) == 0) {
+            std::error_code ignored;
+            fs::remove_all(entry.path(), ignored);
+        }
+    }
 
     auto fail = [&](const std::string& why) {
         error = why;

@@ -94,6 +94,9 @@ TEST(ContentTool, BuildReplacesDataAndLeavesTheRestOfTheRoot) {
     const fs::path out = fs::path(story.Root()) / "res";
     WriteText(out / "data/stale.json", "{}");
     WriteText(out / "prefabs/UI/x.json", "{\"keep\": true}");
+    // Left behind by a build that was killed half-way.
+    WriteText(out / ".data.new-1/item/items.json", "{}");
+    WriteText(out / ".data.old-2/item/items.json", "{}");
     const auto r = Tool({"build", story.Write(), out.string(), "--cipher", Cipher()});
     ASSERT_EQ(r.code, 0) << r.err;
     const auto names = Listing(out);
