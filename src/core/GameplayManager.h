@@ -49,7 +49,8 @@ public:
 
     static constexpr float SAVE_INTERVAL_SECONDS = 5.0f;
 
-    // Makes the one manager (replacing none); the game calls it once per launch.
+    // Makes the one manager; the game calls it once per launch (a second call would replace
+    // the first as Destroy would).
     static GameplayManager* Create();
     // The manager, or nullptr before Create (and after Destroy).
     static GameplayManager* Instance();
@@ -89,7 +90,7 @@ public:
 
     GameState& State() { return m_gameState; }
     const GameState& State() const { return m_gameState; }
-    // Saves written since Create (save file and save point alike), for tests and tools.
+    // Saves attempted since Create (save file and save point alike), for tests and tools.
     int SaveCount() const { return m_saveCount; }
 
     fog::GameplayConfig GameplayConfig;
