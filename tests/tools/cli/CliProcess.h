@@ -76,11 +76,12 @@ public:
         m_in = -1;
     }
 
-    // Reads until the output holds `marker` (true) or the output ends or time runs out.
-    bool ReadUntil(const std::string& marker, int timeoutMs) {
+    // Reads until the output holds `marker` `count` times (true) or the output ends or time
+    // runs out.
+    bool ReadUntil(const std::string& marker, int timeoutMs, std::size_t count = 1) {
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (m_output.find(marker) == std::string::npos) {
+        while (Count(marker) < count) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                                   deadline - std::chrono::steady_clock::now())
                                   .count();
@@ -121,6 +122,13 @@ public:
     }
 
     const std::string& Output() const { return m_output; }
+
+    std::size_t Count(const std::string& what) const {
+        std::size_t n = 0;
+        for (auto p = m_output.find(what); p != std::string::npos; p = m_output.find(what, p + 1))
+            ++n;
+        return n;
+    }
 
 private:
     // False at the end of the output or when nothing came in time.

@@ -1,7 +1,9 @@
 // Nothing is lost across a restart: a long scripted play is killed (SIGKILL) at random
 // moments and started again on the same data folder, each time going on with the commands it
-// had not finished. Every start must find a game (never a new one), its state must read, and
-// its progress must never fall behind the progress seen at the previous start.
+// had not finished. Every start must find the save file (never a new game), its state must
+// read, and its progress must never fall behind the progress seen at the previous start.
+// Now and then the save file is torn before the start (as a write cut short in place would
+// leave it): the game must then start from the save point, exactly as that holds it.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -11,6 +13,9 @@
 
 #include "CliProcess.h"
 #include "ScratchFolder.h"
+#include "core/CipherSettings.h"
+#include "platform/base/Resources.h"
+#include "state/SaveFiles.h"
 
 namespace fog {
 namespace {
@@ -71,24 +76,42 @@ long Progress(const nlohmann::json& state) {
     return p;
 }
 
-std::size_t CountOf(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1))
-        ++n;
-    return n;
+// The progress the save point holds, or -1 when there is none.
+long SavePointProgress(const fs::path& data) {
+    GameState point;
+    if (SaveFiles::ReadSave((data / "FogtalkSaveTemp").string(), point) !=
+        SaveFiles::ReadResult::Ok) {
+        return -1;
+    }
+    return Progress(nlohmann::json::parse(point.ToJson()));
+}
+
+void TearSaveFile(const fs::path& data) {
+    const fs::path save = data / "FogtalkSave";
+    fs::resize_file(save, fs::file_size(save) / 2);
 }
 
 TEST(CliRestart, EveryKillResumesAValidStateThatNeverGoesBack) {
+    ASSERT_TRUE(Resources::Mount(FOGTALK_FIXTURE_RES));
+    ASSERT_TRUE(CipherSettings::LoadFromResources());
     const fs::path data = testing::ScratchFolder("cli-restart");
+    int tears = 0;
     std::mt19937 random(20401);
     std::uniform_int_distribution<int> killAfterMs(3, 40);
     const auto& commands = PlayCommands();
     std::size_t next = 0;
     long lastProgress = -1;
+    long newGameProgress = 0;
     const int kills = 25;
     int runs = 0;
     for (int run = 0; run <= kills && next < commands.size(); ++run) {
         ++runs;
+        long pointProgress = -1;
+        const bool tear = run % 5 == 4 && (pointProgress = SavePointProgress(data)) >= 0;
+        if (tear) {
+            TearSaveFile(data);
+            ++tears;
+        }
         std::vector<std::string> args{"--res",  FOGTALK_FIXTURE_RES, "--data-dir", data.string(),
                                       "--seed", std::to_string(run)};
         if (run == 0)
@@ -100,8 +123,9 @@ TEST(CliRestart, EveryKillResumesAValidStateThatNeverGoesBack) {
             input += commands[i] + "\n";
         cli.Write(input);
         if (run < kills) {
-            // Let it play for a while, then pull the plug.
-            ASSERT_TRUE(cli.ReadUntil("\n> ", 20000)) << cli.Output();
+            // Let it play two commands at least (however slow the machine), then a while
+            // longer, then pull the plug.
+            ASSERT_TRUE(cli.ReadUntil("\n> ", 20000, 3)) << cli.Output();
             cli.ReadFor(killAfterMs(random));
             cli.Kill();
         } else {
@@ -109,11 +133,10 @@ TEST(CliRestart, EveryKillResumesAValidStateThatNeverGoesBack) {
         }
         const std::string& out = cli.Output();
         SCOPED_TRACE("run " + std::to_string(run) + " from command " + std::to_string(next));
-        if (run == 0) {
-            EXPECT_NE(out.find("fogtalk-cli: new game"), std::string::npos) << out;
-        } else {
-            EXPECT_NE(out.find("fogtalk-cli: game from save"), std::string::npos) << out;
-        }
+        const char* expectedStart = run == 0 ? "fogtalk-cli: new game"
+                                    : tear   ? "fogtalk-cli: game from save point"
+                                             : "fogtalk-cli: game from save file";
+        EXPECT_NE(out.find(expectedStart), std::string::npos) << out;
         // The first answer is the state as the game found it.
         const auto begin = out.find("\n{", out.find("> state"));
         ASSERT_NE(begin, std::string::npos) << out;
@@ -122,17 +145,26 @@ TEST(CliRestart, EveryKillResumesAValidStateThatNeverGoesBack) {
         nlohmann::json state;
         ASSERT_NO_THROW(state = nlohmann::json::parse(out.substr(begin + 1, end - begin - 1)));
         const long progress = Progress(state);
-        EXPECT_GE(progress, lastProgress);
+        if (run == 0)
+            newGameProgress = progress;
+        if (tear) {
+            EXPECT_EQ(progress, pointProgress);
+        } else {
+            EXPECT_GE(progress, lastProgress);
+        }
         lastProgress = progress;
         // A command shows its echo with its answer, so the one in flight runs again.
-        const std::size_t done = CountOf(out, "\n> ") - 1;
+        const std::size_t done = cli.Count("\n> ") - 1;
         next += done;
         if (::testing::Test::HasFailure())
             break;
     }
     EXPECT_EQ(runs, kills + 1) << "the play ended before every kill";
-    EXPECT_GT(lastProgress, 30) << "the play hardly got anywhere";
+    EXPECT_GE(tears, 3) << "the save point was hardly ever tried";
+    // A new game's first conversation, its article and its clues come to about 10.
+    EXPECT_GT(lastProgress, newGameProgress + 8) << "the play hardly got anywhere";
     fs::remove_all(data);
+    Resources::Unmount();
 }
 
 }  // namespace
