@@ -169,8 +169,7 @@ void ChatStateManager::ReceiveOneChatMsg(int dsid, int sentenceId, bool isRightA
     if (chatting)
         m_chatState->LastChatCharacterId = characterId;
 
-    // The sentence may be replaced in the cache by nobody, but its effects broadcast events;
-    // keep what is needed before they run.
+    // Each effect broadcasts an event whose listeners may do anything; read the three first.
     const int unlockItem = sentence->unlockitemid;
     const int unlockTerm = sentence->unlocktermid;
     const int affinity = sentence->endaffinity;
