@@ -264,19 +264,18 @@ void StoryChecker::CheckSheets(const StoryModel& model) {
 
         // A time-out shorter than the shortest way through the sheet cuts every play short.
         if (d.suspendtime >= 0 && n > 0) {
-            std::vector<double> best(n, -1);
-            std::function<double(int)> shortest = [&](int i) -> double {
-                if (best[i] >= 0)
-                    return best[i];
+            // Children always come later in a sheet than their parent, so one pass from the
+            // last sentence to the first sees every child before its parent.
+            std::vector<double> best(n, 0.0);
+            for (int i = n - 1; i >= 0; --i) {
                 const auto& sentence = d.sentences[i];
-                const double own = sentence.type == 1 ? sentence.GetDelay(config) : 0.0;
                 const auto& children = d.schildren[i].children;
                 double rest = children.empty() ? 0 : std::numeric_limits<double>::max();
                 for (int c : children)
-                    rest = std::min(rest, shortest(c));
-                return best[i] = own + rest;
-            };
-            const double typing = shortest(0);
+                    rest = std::min(rest, c > i ? best[c] : 0.0);
+                best[i] = (sentence.type == 1 ? sentence.GetDelay(config) : 0.0) + rest;
+            }
+            const double typing = best[0];
             if (typing > d.suspendtime)
                 m_diag.Warning(s.where, fmt::format("the time-out ({0} s) is shorter than the "
                                                     "sheet's shortest typing time ({1:.0f} s)",

@@ -2,6 +2,7 @@
 
 #include "Diagnostics.h"
 #include "SourceReader.h"
+#include "StoryChecker.h"
 #include "StoryParser.h"
 
 namespace fog::content {
@@ -150,6 +151,43 @@ TEST(StoryParser, ArticleBodyIsKeptVerbatimWithItsClues) {
     EXPECT_EQ(a.clues[0].where.column, 5);
     EXPECT_EQ(a.clues[1].kind, StoryTagType::TERM);
     EXPECT_EQ(a.clues[1].where.column, 6);
+}
+
+}  // namespace
+}  // namespace fog::content
+
+namespace fog::content {
+namespace {
+
+// Damaged versions of the shipped sources (cut short at every line, or with every indented
+// line moved by one column) are reported, never a crash.
+TEST(StoryParser, DamagedSourcesNeverCrash) {
+    Diagnostics readDiag;
+    const auto files =
+        SourceReader::ReadTree(std::string(FOGTALK_SOURCE_DIR) + "/assets/story", readDiag);
+    ASSERT_FALSE(files.empty());
+    int damaged = 0;
+    for (const auto& file : files) {
+        for (std::size_t cut = 0; cut <= file.lines.size(); ++cut) {
+            for (bool shift : {false, true}) {
+                SourceFile copy = file;
+                copy.lines.resize(cut);
+                if (shift) {
+                    for (auto& line : copy.lines)
+                        if (!line.empty() && line[0] == ' ')
+                            line.insert(0, " ");
+                }
+                Diagnostics diag;
+                StoryModel model;
+                EXPECT_NO_THROW({
+                    StoryParser(diag).Parse(copy, model);
+                    StoryChecker(diag).Check(model);
+                });
+                damaged += diag.HasErrors() ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(damaged, 0);
 }
 
 }  // namespace
