@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/JsonReader.h"
+#include "core/JsonWriter.h"
+
 namespace fog {
 
 // A dictionary stored as two parallel arrays, `keys` and `values`. The working form is a hash
@@ -100,14 +103,53 @@ private:
 
 using IntIntDictionary = SerializableDictionary<int, int>;
 
+// Writing fills the stored form from the working form on the fly (the before-writing step),
+// without copying the dictionary.
 template <typename BasicJsonType, typename K, typename V>
 void to_json(BasicJsonType& j, const SerializableDictionary<K, V>& d) {
-    // The stored form is refreshed from the working form on every write.
-    auto copy = d;
-    copy.OnBeforeSerialize();
+    BasicJsonType keys = BasicJsonType::array();
+    BasicJsonType values = BasicJsonType::array();
+    for (const auto& [k, v] : d) {
+        keys.push_back(k);
+        values.push_back(v);
+    }
     j = BasicJsonType::object();
-    j["keys"] = copy.keys;
-    j["values"] = copy.values;
+    j["keys"] = std::move(keys);
+    j["values"] = std::move(values);
+}
+
+template <typename K, typename V>
+void WriteJson(JsonWriter& w, const SerializableDictionary<K, V>& d) {
+    w.BeginObject();
+    w.Key("keys");
+    w.BeginArray();
+    for (const auto& entry : d)
+        WriteJson(w, entry.first);
+    w.EndArray();
+    w.Key("values");
+    w.BeginArray();
+    for (const auto& entry : d)
+        WriteJson(w, entry.second);
+    w.EndArray();
+    w.EndObject();
+}
+
+template <typename K, typename V>
+void ReadJson(JsonReader& r, SerializableDictionary<K, V>& d) {
+    d.keys.clear();
+    d.values.clear();
+    r.BeginObject();
+    std::string key;
+    while (r.NextKey(key)) {
+        if (key == "keys") {
+            ReadJson(r, d.keys);
+        } else if (key == "values") {
+            ReadJson(r, d.values);
+        } else {
+            r.Skip();
+        }
+    }
+    d.OnAfterDeserialize();
 }
 
 template <typename BasicJsonType, typename K, typename V>

@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/JsonReader.h"
+#include "core/JsonWriter.h"
+
 #include "platform/base/DateTime.h"
 
 namespace fog {
@@ -24,6 +27,27 @@ template <typename BasicJsonType>
 void to_json(BasicJsonType& j, const SerializebleDateTime& t) {
     j = BasicJsonType::object();
     j["timeInlong"] = t.Time.ticks;
+}
+
+inline void WriteJson(JsonWriter& w, const SerializebleDateTime& t) {
+    w.BeginObject();
+    w.Key("timeInlong");
+    w.Int(t.Time.ticks);
+    w.EndObject();
+}
+
+inline void ReadJson(JsonReader& r, SerializebleDateTime& t) {
+    t.timeInlong = 0;
+    r.BeginObject();
+    std::string key;
+    while (r.NextKey(key)) {
+        if (key == "timeInlong") {
+            ReadJson(r, t.timeInlong);
+        } else {
+            r.Skip();
+        }
+    }
+    t.OnAfterDeserialize();
 }
 
 template <typename BasicJsonType>

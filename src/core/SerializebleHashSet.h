@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/JsonReader.h"
+#include "core/JsonWriter.h"
+
 namespace fog {
 
 // A set stored as one array, `list`. The working form enumerates in insertion order.
@@ -56,6 +59,29 @@ template <typename BasicJsonType, typename T>
 void to_json(BasicJsonType& j, const SerializebleHashSet<T>& s) {
     j = BasicJsonType::object();
     j["list"] = s.Items();
+}
+
+template <typename T>
+void WriteJson(JsonWriter& w, const SerializebleHashSet<T>& s) {
+    w.BeginObject();
+    w.Key("list");
+    WriteJson(w, s.Items());
+    w.EndObject();
+}
+
+template <typename T>
+void ReadJson(JsonReader& r, SerializebleHashSet<T>& s) {
+    s.list.clear();
+    r.BeginObject();
+    std::string key;
+    while (r.NextKey(key)) {
+        if (key == "list") {
+            ReadJson(r, s.list);
+        } else {
+            r.Skip();
+        }
+    }
+    s.OnAfterDeserialize();
 }
 
 template <typename BasicJsonType, typename T>

@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/JsonReader.h"
+#include "core/JsonWriter.h"
+
 namespace fog {
 
 // A list stored as an object with one member, `list`.
@@ -16,6 +19,28 @@ template <typename BasicJsonType, typename T>
 void to_json(BasicJsonType& j, const SerializebleList<T>& l) {
     j = BasicJsonType::object();
     j["list"] = l.list;
+}
+
+template <typename T>
+void WriteJson(JsonWriter& w, const SerializebleList<T>& l) {
+    w.BeginObject();
+    w.Key("list");
+    WriteJson(w, l.list);
+    w.EndObject();
+}
+
+template <typename T>
+void ReadJson(JsonReader& r, SerializebleList<T>& l) {
+    l.list.clear();
+    r.BeginObject();
+    std::string key;
+    while (r.NextKey(key)) {
+        if (key == "list") {
+            ReadJson(r, l.list);
+        } else {
+            r.Skip();
+        }
+    }
 }
 
 template <typename BasicJsonType, typename T>

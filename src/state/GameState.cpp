@@ -1,5 +1,7 @@
 #include "state/GameState.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "content/ContentText.h"
@@ -10,6 +12,8 @@
 #include "platform/base/Logger.h"
 
 namespace fog {
+
+std::size_t GameState::s_lastJsonSize = 0;
 
 namespace {
 
@@ -78,28 +82,57 @@ void GameState::LoadNonSaveData() {
 }
 
 std::string GameState::ToJson() const {
-    const nlohmann::ordered_json json = *this;
-    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    std::string text;
+    text.reserve(s_lastJsonSize + s_lastJsonSize / 8 + 256);
+    JsonWriter writer(text);
+    WriteJson(writer, *this);
+    s_lastJsonSize = text.size();
+    return text;
 }
 
 GameState::ParseResult GameState::Parse(std::string_view text, GameState& out) {
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded())
-        return ParseResult::NotJson;
-    if (!json.is_object())
-        return ParseResult::NotAGameState;
-    bool any = false;
-    for (const char* member : kSavedMembers)
-        any = any || json.contains(member);
-    if (!any)
-        return ParseResult::NotAGameState;
+    JsonReader reader(text);
     try {
-        GameState read = json.get<GameState>();
+        if (reader.Peek() != JsonReader::Kind::Object) {
+            reader.Skip();
+            reader.End();
+            return ParseResult::NotAGameState;
+        }
+        GameState read;
+        bool any = false;
+        reader.BeginObject();
+        std::string key;
+        while (reader.NextKey(key)) {
+            any = any || std::find(std::begin(kSavedMembers), std::end(kSavedMembers), key) !=
+                             std::end(kSavedMembers);
+            if (key == "Character") {
+                ReadJson(reader, read.Character);
+            } else if (key == "Chat") {
+                ReadJson(reader, read.Chat);
+            } else if (key == "Event") {
+                ReadJson(reader, read.Event);
+            } else if (key == "Item") {
+                ReadJson(reader, read.Item);
+            } else if (key == "Story") {
+                ReadJson(reader, read.Story);
+            } else if (key == "Player") {
+                ReadJson(reader, read.Player);
+            } else if (key == "dui") {
+                ReadJson(reader, read.dui);
+            } else {
+                reader.Skip();
+            }
+        }
+        reader.End();
+        if (!any)
+            return ParseResult::NotAGameState;
         read.ChapterDesc = std::move(out.ChapterDesc);
         read.GuideData = std::move(out.GuideData);
         out = std::move(read);
         return ParseResult::Ok;
-    } catch (const nlohmann::json::exception&) {
+    } catch (const JsonReader::SyntaxError&) {
+        return ParseResult::NotJson;
+    } catch (const JsonReader::TypeError&) {
         return ParseResult::NotJson;
     }
 }

@@ -48,6 +48,10 @@ struct GameState {
     std::string ToJson() const;
     static bool FromJson(const std::string& text, GameState& out);
     static ParseResult Parse(std::string_view text, GameState& out);
+
+private:
+    // The size of the last text written, so the next one is written into one allocation.
+    static std::size_t s_lastJsonSize;
 };
 
 FOG_JSON_RECORD(GameState, Character, Chat, Event, Item, Story, Player, dui)

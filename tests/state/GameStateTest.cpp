@@ -144,6 +144,19 @@ TEST(GameStateJsonTest, LateGameRecordRoundTripsExactly) {
     EXPECT_GT(text.size(), 80000u);
 }
 
+// The save writer writes straight into a string; it must write what the JSON library writes.
+TEST(GameStateJsonTest, SaveWriterWritesWhatTheJsonLibraryWrites) {
+    GameState state = test::MakeLateGameState();
+    state.dui = "quote\" back\\ slash/ tab\t nl\n cr\r bs\b ff\f ctl\x01\x1f del\x7f";
+    state.Player.coverText.Text = "雾港🌫 \u00e9";
+    const std::string expected = nlohmann::ordered_json(state).dump();
+    EXPECT_EQ(state.ToJson(), expected);
+    state.dui = "broken \xE9\x9B utf-8";
+    EXPECT_EQ(state.ToJson(),
+              nlohmann::ordered_json(state).dump(-1, ' ', false,
+                                                 nlohmann::ordered_json::error_handler_t::replace));
+}
+
 TEST(GameStateJsonTest, TextsThatAreNoGameState) {
     struct Case {
         const char* text;
@@ -168,6 +181,85 @@ TEST(GameStateJsonTest, TextsThatAreNoGameState) {
         EXPECT_EQ(GameState::Parse(c.text, out), c.result) << c.text;
         if (c.result != GameState::ParseResult::Ok)
             EXPECT_EQ(out.dui, "kept") << c.text;
+    }
+}
+
+// The save loader reads straight from the text; it must read what the JSON library reads.
+GameState::ParseResult ReadWithTheJsonLibrary(const std::string& text, GameState& out) {
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded())
+        return GameState::ParseResult::NotJson;
+    if (!json.is_object())
+        return GameState::ParseResult::NotAGameState;
+    bool any = false;
+    for (const char* m : {"Character", "Chat", "Event", "Item", "Story", "Player", "dui"}) {
+        any = any || json.contains(m);
+    }
+    if (!any)
+        return GameState::ParseResult::NotAGameState;
+    try {
+        out = json.get<GameState>();
+        return GameState::ParseResult::Ok;
+    } catch (const nlohmann::json::exception&) {
+        return GameState::ParseResult::NotJson;
+    }
+}
+
+TEST(GameStateJsonTest, SaveLoaderReadsWhatTheJsonLibraryReads) {
+    const std::string late = test::MakeLateGameState().ToJson();
+    const std::string cases[] = {
+        late,
+        "\xEF\xBB\xBF" + late,  // byte-order mark
+        " \n\t" + late + "\r\n ",
+        late + "x",
+        late.substr(0, late.size() - 1),
+        R"({"Character":{"CharacterList":[{"Id":1.9,"IsUnlock":true,"Affability":true}]}})",
+        R"({"Character":{"CharacterList":[{"Id":-3e2,"Affability":1E+1}]}})",
+        R"({"Character":{"CharacterList":[{"Id":9223372036854775807}]}})",
+        R"({"Character":{"CharacterList":[{"Id":18446744073709551615}]}})",
+        R"({"Character":{"CharacterList":[{"IsUnlock":1}]}})",
+        R"({"Character":{"CharacterList":[{"Id":null}]}})",
+        R"({"Character":{"CharacterList":{}}})",
+        R"({"Character":[]})",
+        R"({"dui":"a","dui":"b"})",
+        R"({"\u0064ui":"escaped key"})",
+        R"({"dui":"\u96fe\ud83c\udf2b\n\/\""})",
+        R"({"dui":"\ud83c"})",
+        R"({"dui":"\udf2b"})",
+        R"({"dui":"\x"})",
+        "{\"dui\":\"\xE9\x9B\"}",
+        "{\"dui\":\"tab\tin\"}",
+        R"({"dui":"x","Extra":{"deep":[1,{"a":null},true,"s",-0.5e-3]}})",
+        R"({"dui":"x","Extra":[1,]})",
+        R"({"dui":"x",})",
+        R"({"dui":01})",
+        R"({"dui":-})",
+        R"({"dui":1.})",
+        R"({"Item":{"ItemStateDic":{"keys":[4,4],"values":[1,2]},"UnreadItemHs":{"list":[5,5]}}})",
+        R"({"Item":{"ItemStateDic":{"keys":4}}})",
+        R"({"Player":{"OfflineTime":{"timeInlong":638700000000000000},"UserId":-1}})",
+        R"({"Player":{"OfflineTime":{"timeInlong":"x"}}})",
+        R"({"Event":{"WaitToTriggerAIDsEventList":{"list":[{"dsid":1,"triggerTime":{}}]}}})",
+        "[1,2]",
+        "[1,2",
+        "null",
+        "nul",
+        "{}",
+        R"({"other":1})",
+        "",
+        "   ",
+        "{\"dui\":\"x\"} {}",
+        R"({"dui":tru})",
+        R"({"dui":true})",
+    };
+    for (const auto& text : cases) {
+        GameState fast;
+        GameState reference;
+        const auto result = GameState::Parse(text, fast);
+        EXPECT_EQ(result, ReadWithTheJsonLibrary(text, reference)) << text.substr(0, 120);
+        if (result == GameState::ParseResult::Ok) {
+            EXPECT_EQ(fast.ToJson(), reference.ToJson()) << text.substr(0, 120);
+        }
     }
 }
 

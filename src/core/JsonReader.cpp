@@ -1,0 +1,383 @@
+#include "core/JsonReader.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <limits>
+
+#include "core/EncryptHelper.h"
+
+namespace fog {
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+}  // namespace
+
+JsonReader::JsonReader(std::string_view text)
+    : m_at(text.data()), m_end(text.data() + text.size()) {
+    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF")
+        m_at += 3;
+}
+
+void JsonReader::SkipWhitespace() {
+    while (m_at < m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t')) {
+        ++m_at;
+    }
+}
+
+void JsonReader::Expect(char c) {
+    SkipWhitespace();
+    if (m_at >= m_end || *m_at != c)
+        throw SyntaxError{};
+    ++m_at;
+}
+
+JsonReader::Kind JsonReader::Peek() {
+    SkipWhitespace();
+    if (m_at >= m_end)
+        throw SyntaxError{};
+    switch (*m_at) {
+        case '{':
+            return Kind::Object;
+        case '[':
+            return Kind::Array;
+        case '"':
+            return Kind::String;
+        case 't':
+        case 'f':
+            return Kind::Bool;
+        case 'n':
+            return Kind::Null;
+        default:
+            if (*m_at == '-' || IsDigit(*m_at))
+                return Kind::Number;
+            throw SyntaxError{};
+    }
+}
+
+void JsonReader::BeginObject() {
+    if (Peek() != Kind::Object) {
+        Skip();  // the text must still be JSON for the error to be a type error
+        throw TypeError{};
+    }
+    ++m_at;
+    m_first.push_back(true);
+}
+
+bool JsonReader::NextKey(std::string& key) {
+    SkipWhitespace();
+    if (m_at >= m_end)
+        throw SyntaxError{};
+    if (*m_at == '}') {
+        ++m_at;
+        m_first.pop_back();
+        return false;
+    }
+    if (!m_first.back())
+        Expect(',');
+    m_first.back() = false;
+    SkipWhitespace();
+    if (m_at >= m_end || *m_at != '"')
+        throw SyntaxError{};
+    key.clear();
+    ScanString(&key);
+    Expect(':');
+    return true;
+}
+
+void JsonReader::BeginArray() {
+    if (Peek() != Kind::Array) {
+        Skip();
+        throw TypeError{};
+    }
+    ++m_at;
+    m_first.push_back(true);
+}
+
+bool JsonReader::NextElement() {
+    SkipWhitespace();
+    if (m_at >= m_end)
+        throw SyntaxError{};
+    if (*m_at == ']') {
+        ++m_at;
+        m_first.pop_back();
+        return false;
+    }
+    if (!m_first.back())
+        Expect(',');
+    m_first.back() = false;
+    return true;
+}
+
+std::string_view JsonReader::ScanNumber() {
+    const char* start = m_at;
+    if (m_at < m_end && *m_at == '-')
+        ++m_at;
+    if (m_at >= m_end)
+        throw SyntaxError{};
+    if (*m_at == '0') {
+        ++m_at;
+    } else if (IsDigit(*m_at)) {
+        while (m_at < m_end && IsDigit(*m_at))
+            ++m_at;
+    } else {
+        throw SyntaxError{};
+    }
+    if (m_at < m_end && *m_at == '.') {
+        ++m_at;
+        if (m_at >= m_end || !IsDigit(*m_at))
+            throw SyntaxError{};
+        while (m_at < m_end && IsDigit(*m_at))
+            ++m_at;
+    }
+    if (m_at < m_end && (*m_at == 'e' || *m_at == 'E')) {
+        ++m_at;
+        if (m_at < m_end && (*m_at == '+' || *m_at == '-'))
+            ++m_at;
+        if (m_at >= m_end || !IsDigit(*m_at))
+            throw SyntaxError{};
+        while (m_at < m_end && IsDigit(*m_at))
+            ++m_at;
+    }
+    return {start, static_cast<std::size_t>(m_at - start)};
+}
+
+std::int64_t JsonReader::ReadInteger() {
+    const Kind kind = Peek();
+    if (kind == Kind::Bool)
+        return ReadBool() ? 1 : 0;
+    if (kind != Kind::Number) {
+        Skip();
+        throw TypeError{};
+    }
+    const std::string_view number = ScanNumber();
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec == std::errc() && end == number.data() + number.size())
+        return value;
+    std::uint64_t unsignedValue = 0;
+    auto [uend, uec] = std::from_chars(number.data(), number.data() + number.size(), unsignedValue);
+    if (uec == std::errc() && uend == number.data() + number.size()) {
+        return static_cast<std::int64_t>(unsignedValue);
+    }
+    // A fraction, an exponent or a value past 64 bits: read as a floating number and cut
+    // (clamped, so that no value is undefined).
+    const double d = std::strtod(std::string(number).c_str(), nullptr);
+    if (!(d > -9.2e18))
+        return std::numeric_limits<std::int64_t>::min();
+    if (!(d < 9.2e18))
+        return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(d);
+}
+
+double JsonReader::ReadDouble() {
+    const Kind kind = Peek();
+    if (kind == Kind::Bool)
+        return ReadBool() ? 1.0 : 0.0;
+    if (kind != Kind::Number) {
+        Skip();
+        throw TypeError{};
+    }
+    return std::strtod(std::string(ScanNumber()).c_str(), nullptr);
+}
+
+void JsonReader::ScanLiteral(std::string_view word) {
+    if (static_cast<std::size_t>(m_end - m_at) < word.size() ||
+        std::string_view(m_at, word.size()) != word) {
+        throw SyntaxError{};
+    }
+    m_at += word.size();
+}
+
+bool JsonReader::ReadBool() {
+    const Kind kind = Peek();
+    if (kind != Kind::Bool) {
+        Skip();
+        throw TypeError{};
+    }
+    if (*m_at == 't') {
+        ScanLiteral("true");
+        return true;
+    }
+    ScanLiteral("false");
+    return false;
+}
+
+void JsonReader::ReadString(std::string& out) {
+    if (Peek() != Kind::String) {
+        Skip();
+        throw TypeError{};
+    }
+    out.clear();
+    ScanString(&out);
+}
+
+void JsonReader::ScanString(std::string* out) {
+    ++m_at;  // the opening quote
+    const char* plainFrom = m_at;
+    // The bytes between escapes must be UTF-8 (an escape never splits a character).
+    const auto flush = [&]() {
+        const std::string_view raw(plainFrom, static_cast<std::size_t>(m_at - plainFrom));
+        if (!EncryptHelper::IsValidUtf8(raw))
+            throw SyntaxError{};
+        if (out)
+            out->append(raw);
+    };
+    for (;;) {
+        if (m_at >= m_end)
+            throw SyntaxError{};
+        const auto c = static_cast<unsigned char>(*m_at);
+        if (c == '"')
+            break;
+        if (c < 0x20)
+            throw SyntaxError{};
+        if (c != '\\') {
+            ++m_at;
+            continue;
+        }
+        flush();
+        ++m_at;
+        if (m_at >= m_end)
+            throw SyntaxError{};
+        const char e = *m_at++;
+        switch (e) {
+            case '"':
+                if (out)
+                    *out += '"';
+                break;
+            case '\\':
+                if (out)
+                    *out += '\\';
+                break;
+            case '/':
+                if (out)
+                    *out += '/';
+                break;
+            case 'b':
+                if (out)
+                    *out += '\b';
+                break;
+            case 'f':
+                if (out)
+                    *out += '\f';
+                break;
+            case 'n':
+                if (out)
+                    *out += '\n';
+                break;
+            case 'r':
+                if (out)
+                    *out += '\r';
+                break;
+            case 't':
+                if (out)
+                    *out += '\t';
+                break;
+            case 'u': {
+                const auto hex4 = [this]() {
+                    if (m_end - m_at < 4)
+                        throw SyntaxError{};
+                    std::uint32_t v = 0;
+                    for (int i = 0; i < 4; ++i) {
+                        const int h = HexValue(m_at[i]);
+                        if (h < 0)
+                            throw SyntaxError{};
+                        v = v * 16 + static_cast<std::uint32_t>(h);
+                    }
+                    m_at += 4;
+                    return v;
+                };
+                std::uint32_t cp = hex4();
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    if (m_end - m_at < 2 || m_at[0] != '\\' || m_at[1] != 'u')
+                        throw SyntaxError{};
+                    m_at += 2;
+                    const std::uint32_t low = hex4();
+                    if (low < 0xDC00 || low > 0xDFFF)
+                        throw SyntaxError{};
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                    throw SyntaxError{};
+                }
+                if (out)
+                    AppendUtf8(*out, cp);
+                break;
+            }
+            default:
+                throw SyntaxError{};
+        }
+        plainFrom = m_at;
+    }
+    flush();
+    ++m_at;  // the closing quote
+}
+
+void JsonReader::Skip() {
+    switch (Peek()) {
+        case Kind::Null:
+            ScanLiteral("null");
+            return;
+        case Kind::Bool:
+            ScanLiteral(*m_at == 't' ? "true" : "false");
+            return;
+        case Kind::Number:
+            ScanNumber();
+            return;
+        case Kind::String:
+            ScanString(nullptr);
+            return;
+        case Kind::Array:
+            ++m_at;
+            m_first.push_back(true);
+            while (NextElement())
+                Skip();
+            return;
+        case Kind::Object: {
+            ++m_at;
+            m_first.push_back(true);
+            std::string key;
+            while (NextKey(key))
+                Skip();
+            return;
+        }
+    }
+}
+
+void JsonReader::End() {
+    SkipWhitespace();
+    if (m_at != m_end)
+        throw SyntaxError{};
+}
+
+}  // namespace fog
