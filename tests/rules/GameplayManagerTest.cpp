@@ -262,6 +262,44 @@ TEST_F(GameplayManagerTest, StartUpFallsBackToTheSavePointThenToANewGame) {
     EXPECT_EQ(Gm().State().Chat.ChatList.size(), 10u);
 }
 
+TEST_F(GameplayManagerTest, SaveWithShortListsAndStrayIdsPlaysOnWithoutACrash) {
+    // A save edited by hand: four characters, three chat records, a sheet in progress that
+    // the index does not know, and events and time-outs of unknown sheets.
+    GameState& s = state();
+    s.Character.CharacterList.resize(4);
+    s.Chat.ChatList.resize(3);
+    s.Chat.ChatList[2].CurDSId = Ds(40, 3);
+    s.Chat.ChatList[2].CurSentenceList.Sentences = {7};
+    s.Event.WaitToTriggerAIDsEventList.list.push_back(
+        AIDsEvent{Ds(41, 9), -1, SerializebleDateTime(Now())});
+    s.Event.WaitToTriggerAIDsEventList.list.push_back(
+        AIDsEvent{Ds(42, 2), 5, SerializebleDateTime(Now())});
+    s.Event.DsTimeoutDsEventList.list.push_back(
+        DsTimeoutEvent{Ds(43, 8), SerializebleDateTime(Now())});
+    s.Event.InStackAIDSIdList = {Ds(44, 1), 0, -5};
+    s.Item.ItemStateDic.Set(10001, 99);
+    s.Story.ArticleReadingStateDic.Set(2001, -3);
+    Start();
+    Messenger::Broadcast(EventNames::MSG_GAME_LOAD_COMPLETE);
+    Messenger::Broadcast(EventNames::MSG_SHAKE_EVENT, true);
+    Run(WaitSeconds * 2.5);
+    for (int id = -1; id <= 11; ++id) {
+        Gm().ChatMgr->GetLatestMsgText(id);
+        Gm().ChatMgr->GetContactRankPriority(id);
+        Gm().ChatMgr->PlayerHasReadAllMsg(id);
+        std::vector<int> available;
+        Gm().EventMgr->GetAvailablePlayerDsList(id, available);
+        Gm().EventMgr->GetHaveAIWaitDs(id);
+        Gm().TryToStartOneDs(Ds(1, id & 0xFF), true);
+    }
+    Gm().ItemMgr->CollectItem(10001);
+    Gm().StoryMgr->FinishArticle(2001);
+    Gm().EventMgr->GetHaveAIShakeDs();
+    EXPECT_TRUE(log->Contains("CHARACTER: Character id 9 is invalid"));
+    EXPECT_TRUE(log->Contains("DSEVENT: Ds " + Id(Ds(43, 8)) + " is completed by event"));
+    EXPECT_EQ(Gm().State().Chat.ChatList[2].CurDSId, Ds(40, 3));
+}
+
 TEST_F(GameplayManagerTest, DestroyLeavesNoListenerAndNoTimer) {
     Start();
     Gm().TryToStartOneDs(kKills5, false);
