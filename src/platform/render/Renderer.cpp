@@ -88,11 +88,20 @@ void Renderer::BeginFrame(Color clear) {
     m_drawCalls = 0;
     SetClip(std::nullopt);
     const SDL_Color c = ToSdl(clear);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
     const SDL_Rect canvas = CanvasPixels();
-    SDL_RenderFillRect(m_renderer, &canvas);
+    // Bars around the canvas only when the output's shape differs from the canvas's; each
+    // full-screen fill costs the software renderer a pass over every pixel.
+    if (canvas.x > 0 || canvas.y > 0) {
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(m_renderer, &canvas);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(m_renderer);
+    }
 }
 
 void Renderer::EndFrame() {
@@ -195,10 +204,14 @@ void Renderer::FillQuad(const Affine2& m, const Rect& local, Color color) {
     const SDL_Color c = ToSdl(color);
     ++m_drawCalls;
     if (m.IsAxisAligned()) {
+        // An opaque fill needs no blending, which the software renderer does per pixel.
+        SDL_SetRenderDrawBlendMode(m_renderer,
+                                   c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
         const SDL_FRect dst{std::min(p[0].x, p[2].x), std::min(p[0].y, p[2].y),
                             std::fabs(p[2].x - p[0].x), std::fabs(p[2].y - p[0].y)};
         SDL_RenderFillRectF(m_renderer, &dst);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
         return;
     }
     SDL_Vertex v[4];

@@ -226,8 +226,9 @@ void App::Step(double seconds) {
     LayoutSystem::Run(*m_root);
     m_lastDrew = false;
     if (Invalidation::RedrawPending()) {
-        Invalidation::ClearRedraw();
         SceneRenderer::Draw(*m_renderer, *m_root, m_options.clearColor);
+        // What the drawing itself marked (texts laid out on first draw) is on screen already.
+        Invalidation::ClearRedraw();
         m_renderer->EndFrame();
         ++m_framesDrawn;
         m_lastDrew = true;
