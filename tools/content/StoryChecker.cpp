@@ -48,6 +48,7 @@ void StoryChecker::Check(const StoryModel& model) {
     CheckRequired(model);
     CheckSheets(model);
     CheckClues(model);
+    CheckOpeners(model);
     CheckReachability(model);
 }
 
@@ -281,6 +282,32 @@ void StoryChecker::CheckSheets(const StoryModel& model) {
                                                     "sheet's shortest typing time ({1:.0f} s)",
                                                     d.suspendtime, typing));
         }
+    }
+}
+
+void StoryChecker::CheckOpeners(const StoryModel& model) {
+    // An article unlocks once; a second unlock is refused with a warning in the game's log.
+    std::map<int, std::string> firstOpener;
+    auto opened = [&](int article, const std::string& by, const SourceLocation& where) {
+        if (article == 0)
+            return;
+        auto [it, added] = firstOpener.emplace(article, by);
+        if (!added)
+            m_diag.Warning(where, fmt::format("article {0} is opened by {1} already; the second "
+                                              "unlock is refused",
+                                              article, it->second));
+    };
+    if (std::any_of(model.articles.begin(), model.articles.end(),
+                    [](const ArticleSource& a) { return a.data.chapterid == kFirstArticle; }))
+        firstOpener.emplace(kPreviewArticle, "the story screen once 1001 is finished");
+    for (const auto& s : model.sheets)
+        opened(s.opensArticle, "sheet " + SheetName(s.data.dsid), s.opensWhere);
+    for (const auto& a : model.articles)
+        opened(a.opensArticle, "article " + std::to_string(a.data.chapterid), a.opensWhere);
+
+    for (const auto& s : model.sheets) {
+        if (s.data.dsid == 133633 && s.data.edittag != 5)
+            m_diag.Warning(s.where, "133633 is the first shake sheet: give it 'mark: shake'");
     }
 }
 

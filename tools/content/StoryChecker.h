@@ -24,6 +24,7 @@ private:
     void CheckRequired(const StoryModel& model);
     void CheckSheets(const StoryModel& model);
     void CheckClues(const StoryModel& model);
+    void CheckOpeners(const StoryModel& model);
     void CheckReachability(const StoryModel& model);
 
     Diagnostics& m_diag;

@@ -172,7 +172,8 @@ TEST(StoryChecker, WarnsAboutLikelyMistakes) {
               "N: 这一句很长很长很长很长很长很长很长很长很长很长很长很长很长很长\n"
               "> 随便 \n"
               "  right:\n    N: 对\n  wrong:\n    N: 错\n\n"
-              "=== sheet N:3:chat\nstart: player\naffinity: 2\n\n> 嗨\n");
+              "=== sheet N:3:chat\nstart: player\naffinity: 2\nopens: 1001\n\n> 嗨\n\n"
+              "=== sheet 莫白:2:main\nstart: character\n\n莫白: 在\n");
     const auto lines = CheckLines(story);
     const std::string file = story.Shown("x.txt");
     EXPECT_TRUE(HasLine(lines, file + ":1:1: warning: the time-out (3 s) is shorter than the "
@@ -184,6 +185,12 @@ TEST(StoryChecker, WarnsAboutLikelyMistakes) {
         << ::testing::PrintToString(lines);
     EXPECT_TRUE(HasLine(lines, file + ":14:1: warning: 'affinity' has no effect on a "
                                       "player-started sheet"))
+        << ::testing::PrintToString(lines);
+    EXPECT_TRUE(HasLine(lines, file + ":15:8: warning: article 1001 is opened by sheet "
+                                      "N:1:main (65793) already; the second unlock is refused"))
+        << ::testing::PrintToString(lines);
+    EXPECT_TRUE(HasLine(lines, file + ":19:1: warning: 133633 is the first shake sheet: give it "
+                                      "'mark: shake'"))
         << ::testing::PrintToString(lines);
 }
 
