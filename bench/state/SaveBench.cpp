@@ -60,22 +60,26 @@ World& TheWorld() {
 }
 
 // One DES-CBC pass over the plaintext bytes (whole blocks), nothing else.
-double DesPassSeconds(bool decrypt) {
+void DesPass(bool decrypt) {
     World& w = TheWorld();
-    const std::uint8_t key[8] = {0x89, 0x30, 0x71, 0x67, 0x86, 0xEC, 0x81, 0x4F};
+    static const std::uint8_t key[8] = {0x89, 0x30, 0x71, 0x67, 0x86, 0xEC, 0x81, 0x4F};
     des_ctx ctx;
     des_set_key(&ctx, key);
     const std::size_t length = w.json.size() / DES_BLOCK_SIZE * DES_BLOCK_SIZE;
-    std::string out(length, '\0');
+    static std::string out(length, '\0');
+    std::uint8_t iv[8] = {};
+    cbc_encrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(decrypt ? des_decrypt : des_encrypt),
+                DES_BLOCK_SIZE, iv, length, reinterpret_cast<std::uint8_t*>(out.data()),
+                reinterpret_cast<const std::uint8_t*>(w.json.data()));
+    benchmark::DoNotOptimize(out.data());
+}
+
+// The fastest of many passes: the floor the phases are compared with.
+double DesPassSeconds(bool decrypt) {
     double best = 1e9;
     for (int run = 0; run < 100; ++run) {
-        std::uint8_t iv[8] = {};
         const auto start = Clock::now();
-        cbc_encrypt(&ctx,
-                    reinterpret_cast<nettle_cipher_func*>(decrypt ? des_decrypt : des_encrypt),
-                    DES_BLOCK_SIZE, iv, length, reinterpret_cast<std::uint8_t*>(out.data()),
-                    reinterpret_cast<const std::uint8_t*>(w.json.data()));
-        benchmark::DoNotOptimize(out.data());
+        DesPass(decrypt);
         best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
     }
     return best;
@@ -92,7 +96,7 @@ double DecryptFloor() {
 
 // Runs `body` per iteration and reports its time against the floor.
 template <typename Body>
-void Measure(benchmark::State& state, double floor, Body body) {
+void Measure(benchmark::State& state, double floor, Body body, double goal = 0) {
     double total = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -101,12 +105,14 @@ void Measure(benchmark::State& state, double floor, Body body) {
     }
     state.counters["x_floor"] = total / static_cast<double>(state.iterations()) / floor;
     state.counters["plain_KB"] = static_cast<double>(TheWorld().json.size()) / 1024.0;
+    if (goal > 0)
+        state.counters["goal_x"] = goal;
 }
 
 void BM_DesEncryptFloor(benchmark::State& state) {
     TheWorld();
     state.counters["floor_ms"] = EncryptFloor() * 1e3;
-    Measure(state, EncryptFloor(), [] { benchmark::DoNotOptimize(DesPassSeconds(false)); });
+    Measure(state, EncryptFloor(), [] { DesPass(false); });
 }
 
 void BM_NewGame(benchmark::State& state) {
@@ -138,7 +144,8 @@ void BM_Save_Base64(benchmark::State& state) {
 
 void BM_Save_Cpu(benchmark::State& state) {
     World& w = TheWorld();
-    Measure(state, EncryptFloor(), [&] { benchmark::DoNotOptimize(SaveFiles::SaveText(w.late)); });
+    Measure(
+        state, EncryptFloor(), [&] { benchmark::DoNotOptimize(SaveFiles::SaveText(w.late)); }, 2.5);
 }
 
 void BM_Save_File(benchmark::State& state) {
@@ -158,15 +165,30 @@ void BM_Save_OneFsync(benchmark::State& state) {
     });
 }
 
+// The file phase without its two fsyncs (write a temporary, rename it over the save): what the
+// crash-safe replace costs beyond the disk's flushes.
+void BM_Save_ReplaceWithoutSync(benchmark::State& state) {
+    World& w = TheWorld();
+    const std::string temporary = w.path + ".nosync";
+    Measure(state, EncryptFloor(), [&] {
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        benchmark::DoNotOptimize(::write(fd, w.envelope.data(), w.envelope.size()));
+        ::close(fd);
+        ::rename(temporary.c_str(), (w.path + ".copy").c_str());
+    });
+}
+
 void BM_Save_Whole(benchmark::State& state) {
     World& w = TheWorld();
-    Measure(state, EncryptFloor(), [&] { SaveFiles::WriteSave(w.path, w.late); });
+    // Goal: 3.5x plus one fsync (BM_Save_OneFsync).
+    Measure(
+        state, EncryptFloor(), [&] { SaveFiles::WriteSave(w.path, w.late); }, 3.5);
 }
 
 void BM_DesDecryptFloor(benchmark::State& state) {
     TheWorld();
     state.counters["floor_ms"] = DecryptFloor() * 1e3;
-    Measure(state, DecryptFloor(), [] { benchmark::DoNotOptimize(DesPassSeconds(true)); });
+    Measure(state, DecryptFloor(), [] { DesPass(true); });
 }
 
 void BM_Load_File(benchmark::State& state) {
@@ -196,10 +218,13 @@ void BM_Load_Json(benchmark::State& state) {
 
 void BM_Load_Whole(benchmark::State& state) {
     World& w = TheWorld();
-    Measure(state, DecryptFloor(), [&] {
-        GameState s;
-        benchmark::DoNotOptimize(SaveFiles::ReadSave(w.path, s));
-    });
+    Measure(
+        state, DecryptFloor(),
+        [&] {
+            GameState s;
+            benchmark::DoNotOptimize(SaveFiles::ReadSave(w.path, s));
+        },
+        3.5);
 }
 
 BENCHMARK(BM_DesEncryptFloor);
@@ -210,6 +235,7 @@ BENCHMARK(BM_Save_Base64);
 BENCHMARK(BM_Save_Cpu);
 BENCHMARK(BM_Save_File);
 BENCHMARK(BM_Save_OneFsync);
+BENCHMARK(BM_Save_ReplaceWithoutSync);
 BENCHMARK(BM_Save_Whole);
 BENCHMARK(BM_DesDecryptFloor);
 BENCHMARK(BM_Load_File);

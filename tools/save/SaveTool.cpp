@@ -115,7 +115,10 @@ int Decode(const Options& options, std::ostream& out) {
     NeedFiles(options, 1);
     LoadCipher(options);
     const std::string& path = options.files[0];
-    const std::string plain = Decipher(path, ReadInput(path));
+    const std::string text = ReadInput(path);
+    // A save holding plain JSON is read by the game as it is, so it is shown as it is.
+    const bool plainJson = !nlohmann::json::parse(text, nullptr, false).is_discarded();
+    const std::string plain = plainJson ? text : Decipher(path, text);
     if (options.pretty) {
         const auto json = nlohmann::ordered_json::parse(plain, nullptr, false);
         if (json.is_discarded())

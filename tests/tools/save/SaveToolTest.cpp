@@ -63,6 +63,13 @@ TEST_F(SaveToolTest, DecodePrintsTheStoredTextAndPrettyIndentsIt) {
     EXPECT_EQ(nlohmann::ordered_json::parse(pretty.out).dump(), m_late.ToJson());
 }
 
+TEST_F(SaveToolTest, DecodeShowsAPlainJsonSaveAsItIs) {
+    Write(File("plain.save"), R"({"dui":"d"})");
+    const Result r = Run({"decode", File("plain.save")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "{\"dui\":\"d\"}\n");
+}
+
 TEST_F(SaveToolTest, LoadPrintsTheRecordAsTheNextSaveWouldWriteIt) {
     // A hand-edited save: plain JSON, members out of order, a repeated dictionary key and an
     // unknown member. Start-up reads it; the next save writes it normalised.
