@@ -25,6 +25,10 @@ enum class Folder { Disk, Memory, NoPeriodicSave };
 
 void SimulatedDay(benchmark::State& state, Folder folder) {
     const fs::path base = folder == Folder::Disk ? fs::temp_directory_path() : fs::path("/dev/shm");
+    if (!fs::is_directory(base)) {
+        state.SkipWithError("no /dev/shm on this machine");
+        return;
+    }
     const fs::path dir = base / ("fogtalk-cli-day-" + std::to_string(getpid()));
     int saves = 0;
     for (auto _ : state) {
@@ -66,10 +70,17 @@ void SimulatedDay(benchmark::State& state, Folder folder) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK_CAPTURE(SimulatedDay, disk, Folder::Disk)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(SimulatedDay, memory, Folder::Memory)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(SimulatedDay, disk, Folder::Disk)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(SimulatedDay, memory, Folder::Memory)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(SimulatedDay, frames_only, Folder::NoPeriodicSave)
     ->Iterations(1)
+    ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
 }  // namespace
