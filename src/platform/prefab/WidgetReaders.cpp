@@ -122,6 +122,8 @@ void ReadImage(Node& node, const json& spec, TemplateBuildContext& ctx) {
         img->SetFillOrigin(static_cast<int>(JsonValues::Number(spec, "fillOrigin", 2)));
         img->SetFillClockwise(JsonValues::Flag(spec, "fillClockwise", true));
         img->SetFillAmount(JsonValues::Number(spec, "fillAmount", 1));
+    } else if (type == "sliced") {
+        img->SetType(ImageType::Sliced);
     } else if (type != "simple") {
         ctx.Error("unknown imageType " + type);
     }

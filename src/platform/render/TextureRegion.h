@@ -12,6 +12,8 @@ struct TextureRegion {
     SDL_Texture* texture = nullptr;
     SDL_Rect source{};
     Vector2 nativeSize{};
+    // 9-slice borders in canvas units (left, top, right, bottom); zero when not sliced.
+    float border[4] = {0, 0, 0, 0};
 
     explicit operator bool() const { return texture != nullptr; }
 };

@@ -19,7 +19,12 @@ void SpriteBridge::Attach(SDL_Renderer* renderer, float pixelsPerUnit) {
             SpriteRef sprite = Sprites::Get(name, {pixelSize.x / ppu, pixelSize.y / ppu});
             if (!sprite || !sprite->texture)
                 return std::nullopt;
-            return TextureRegion{sprite->texture, sprite->sourceRect, sprite->nativeSize};
+            TextureRegion region{sprite->texture, sprite->sourceRect, sprite->nativeSize};
+            region.border[0] = sprite->border.left;
+            region.border[1] = sprite->border.top;
+            region.border[2] = sprite->border.right;
+            region.border[3] = sprite->border.bottom;
+            return region;
         },
         [](const std::string& name) -> std::optional<Vector2> {
             SpriteRef sprite = Sprites::Get(name);

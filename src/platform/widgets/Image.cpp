@@ -87,6 +87,50 @@ void Image::SetFillAmount(float amount) {
     Invalidation::RedrawNeeded();
 }
 
+void Image::DrawSliced(Renderer& renderer, const TextureRegion& region, const Affine2& m,
+                       const fog::Rect& r, Color color) const {
+    float bl = region.border[0], bt = region.border[1], br = region.border[2],
+          bb = region.border[3];
+    if (bl + br <= 0 && bt + bb <= 0) {
+        renderer.DrawRegion(region, m, r, color);
+        return;
+    }
+    // A rectangle smaller than its borders shrinks them in proportion.
+    if (bl + br > r.width && bl + br > 0) {
+        const float k = r.width / (bl + br);
+        bl *= k;
+        br *= k;
+    }
+    if (bt + bb > r.height && bt + bb > 0) {
+        const float k = r.height / (bt + bb);
+        bt *= k;
+        bb *= k;
+    }
+    const SDL_Rect& s = region.source;
+    const float pxPerUnitX = region.nativeSize.x > 0 ? s.w / region.nativeSize.x : 1.0f;
+    const float pxPerUnitY = region.nativeSize.y > 0 ? s.h / region.nativeSize.y : 1.0f;
+    const float lx[4] = {r.x, r.x + bl, r.XMax() - br, r.XMax()};
+    const float ly[4] = {r.y, r.y + bb, r.YMax() - bt, r.YMax()};
+    const int sx[4] = {s.x, s.x + static_cast<int>(std::lround(region.border[0] * pxPerUnitX)),
+                       s.x + s.w - static_cast<int>(std::lround(region.border[2] * pxPerUnitX)),
+                       s.x + s.w};
+    const int sy[4] = {s.y, s.y + static_cast<int>(std::lround(region.border[1] * pxPerUnitY)),
+                       s.y + s.h - static_cast<int>(std::lround(region.border[3] * pxPerUnitY)),
+                       s.y + s.h};
+    for (int j = 0; j < 3; ++j) {
+        const int row = 2 - j;  // local rows count from the bottom, texture rows from the top
+        for (int i = 0; i < 3; ++i) {
+            const fog::Rect piece{lx[i], ly[j], lx[i + 1] - lx[i], ly[j + 1] - ly[j]};
+            const int sw = sx[i + 1] - sx[i], sh = sy[row + 1] - sy[row];
+            if (piece.width <= 0 || piece.height <= 0 || sw <= 0 || sh <= 0)
+                continue;
+            TextureRegion part = region;
+            part.source = {sx[i], sy[row], sw, sh};
+            renderer.DrawRegion(part, m, piece, color);
+        }
+    }
+}
+
 fog::Rect Image::DrawRect() const {
     fog::Rect r = Rect().LocalRect();
     if (!m_preserveAspect)
@@ -129,7 +173,9 @@ void Image::Draw(DrawContext& ctx) {
     if (!m_sprite.empty()) {
         const float pw = std::hypot(m.a, m.b) * r.width;
         const float ph = std::hypot(m.c, m.d) * r.height;
-        region = SpriteResolver::Resolve(renderer.Sdl(), m_sprite, {pw, ph});
+        const bool sliced = m_type == ImageType::Sliced;
+        region = SpriteResolver::Resolve(renderer.Sdl(), m_sprite,
+                                         sliced ? Vector2{0, 0} : Vector2{pw, ph});
         if (!region && !m_warned) {
             m_warned = true;
             Logger::Warning("SYSTEM", "No sprite {0} for image {1}", m_sprite, GetNode().Path());
@@ -197,6 +243,8 @@ void Image::Draw(DrawContext& ctx) {
                 renderer.FillQuad(m, part, color);
             }
         }
+    } else if (tex && m_type == ImageType::Sliced) {
+        DrawSliced(renderer, *tex, m, r, color);
     } else if (tex) {
         renderer.DrawRegion(*tex, m, r, color);
     } else {

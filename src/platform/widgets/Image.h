@@ -7,10 +7,12 @@
 
 namespace fog {
 
-enum class ImageType { Simple, Filled };
+enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 // A picture (a sprite by name) or, without a sprite, a flat colour filling the rectangle.
+// Sliced images keep the sprite's 9-slice borders at their size and stretch the middle; their
+// sprite is rasterised at its native size so the corners stay sharp.
 class Image : public Graphic, public ILayoutElement {
 public:
     const std::string& Sprite() const { return m_sprite; }
@@ -40,6 +42,8 @@ public:
 
 private:
     fog::Rect DrawRect() const;
+    void DrawSliced(Renderer& renderer, const TextureRegion& region, const Affine2& m,
+                    const fog::Rect& r, Color color) const;
 
     std::string m_sprite;
     bool m_preserveAspect = false;

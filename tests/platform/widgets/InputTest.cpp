@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "platform/input/Input.h"
 #include "platform/pool/ViewPools.h"
 #include "platform/prefab/TemplateLibrary.h"
 #include "platform/widgets/Button.h"
@@ -140,6 +141,68 @@ TEST_F(InputTest, PoolsHandOutActiveInstancesAndKeepDespawnedOnes) {
     Node::Destroy(b);
     EXPECT_EQ(ViewPools::KeptCount("ChatContent"), 1);
     ViewPools::Clear();
+}
+
+}  // namespace
+}  // namespace fog
+
+namespace fog {
+namespace {
+
+// What the screens' per-frame services read: the back key, the simulated accelerometer and
+// the pointer for swipes.
+TEST_F(InputTest, DeviceInputIsReadDuringTheFrameItArrivesIn) {
+    struct Probe : Component {
+        bool back = false;
+        Vector3 acceleration{};
+        bool up = false;
+        Vector2 position{};
+        void Update() override {
+            back = Input::BackPressed();
+            acceleration = Input::Acceleration();
+            up = Input::PointerUp();
+            position = Input::PointerPosition();
+        }
+    };
+    auto* probe = Root().CreateChild("P")->AddComponent<Probe>();
+    auto key = [](Uint32 type, SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        SDL_PushEvent(&e);
+    };
+    key(SDL_KEYDOWN, SDLK_ESCAPE);
+    app->Step(1.0 / 60);
+    EXPECT_TRUE(probe->back);
+    app->Step(1.0 / 60);
+    EXPECT_FALSE(probe->back);
+
+    if (!Input::HasAccelerometer()) {
+        key(SDL_KEYDOWN, SDLK_s);
+        SDL_Event m{};
+        m.type = SDL_MOUSEMOTION;
+        m.motion.x = 300;
+        m.motion.y = 300;
+        m.motion.xrel = 60;
+        m.motion.yrel = -20;
+        SDL_PushEvent(&m);
+        app->Step(1.0 / 60);
+        EXPECT_FLOAT_EQ(probe->acceleration.x, 1.5f);
+        EXPECT_FLOAT_EQ(probe->acceleration.y, 0.5f);
+        key(SDL_KEYUP, SDLK_s);
+        app->Step(1.0 / 60);
+        EXPECT_FLOAT_EQ(probe->acceleration.x, 0.0f);
+    }
+
+    SDL_Event b{};
+    b.type = SDL_MOUSEBUTTONUP;
+    b.button.button = SDL_BUTTON_LEFT;
+    b.button.x = 450;
+    b.button.y = 120;
+    SDL_PushEvent(&b);
+    app->Step(1.0 / 60);
+    EXPECT_TRUE(probe->up);
+    EXPECT_FLOAT_EQ(probe->position.x, 450);
 }
 
 }  // namespace
