@@ -49,11 +49,16 @@ std::string CallbackName() {
     return name + ">";
 }
 
-// A string literal broadcast as an argument is a string.
+// A string literal broadcast as an argument is a string; a lambda or nullptr broadcast where
+// an action goes is an Action.
 template <typename T>
-using Normalize = std::conditional_t<std::is_convertible_v<T, std::string_view> &&
-                                         !std::is_same_v<std::decay_t<T>, std::string>,
-                                     std::string, std::decay_t<T>>;
+using Normalize = std::conditional_t<
+    std::is_same_v<std::decay_t<T>, std::nullptr_t> ||
+        std::is_invocable_r_v<void, std::decay_t<T>>,
+    Action,
+    std::conditional_t<std::is_convertible_v<T, std::string_view> &&
+                           !std::is_same_v<std::decay_t<T>, std::string>,
+                       std::string, std::decay_t<T>>>;
 
 template <typename F>
 struct CallableTraits : CallableTraits<decltype(&F::operator())> {};
@@ -105,7 +110,7 @@ public:
         using Fn = std::function<void(messenger_detail::Normalize<Args>...)>;
         for (const auto& fn : Snapshot(name, std::type_index(typeid(Fn)))) {
             if (!*fn.alive) continue;
-            (*static_cast<Fn*>(fn.callback.get()))(args...);
+            (*static_cast<Fn*>(fn.callback.get()))(messenger_detail::Normalize<Args>(args)...);
         }
     }
 

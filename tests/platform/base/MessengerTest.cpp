@@ -65,6 +65,18 @@ TEST_F(MessengerTest, CarriesEveryArgumentKind) {
     EXPECT_TRUE(ran);
 }
 
+TEST_F(MessengerTest, LambdasAndNullptrBroadcastAsActions) {
+    int ran = 0;
+    bool secondEmpty = false;
+    Messenger::AddListener("GUIDE", [&](int, Action first, Action second) {
+        if (first) first();
+        secondEmpty = !second;
+    });
+    Messenger::Broadcast("GUIDE", 5, [&] { ++ran; }, nullptr);
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(secondEmpty);
+}
+
 TEST_F(MessengerTest, RemovedListenerIsNotCalledEvenDuringTheBroadcastThatRemovesIt) {
     Messenger::ListenerId second = 0;
     Messenger::AddListener("E", [&] {
