@@ -75,6 +75,9 @@ bool CipherSettings::LoadFromText(std::string_view text, const std::string& orig
     if (!ParseHex(*key, keyBytes)) {
         return Fail(error, "cipher key from " + origin + " is not 16 hex digits");
     }
+    if (!EncryptHelper::IsUsableKey(keyBytes)) {
+        return Fail(error, "cipher key from " + origin + " is a weak DES key");
+    }
     if (!ParseHex(*iv, ivBytes)) {
         return Fail(error, "cipher IV from " + origin + " is not 16 hex digits");
     }

@@ -39,6 +39,11 @@ void EncryptHelper::SetKey(const Block& key, const Block& iv) {
     Configured() = Keys{key, iv};
 }
 
+bool EncryptHelper::IsUsableKey(const Block& key) {
+    des_ctx ctx;
+    return des_set_key(&ctx, key.data()) != 0;
+}
+
 void EncryptHelper::ClearKey() {
     Configured().reset();
 }

@@ -15,6 +15,8 @@ public:
     using Block = std::array<std::uint8_t, 8>;
 
     static void SetKey(const Block& key, const Block& iv);
+    // False for the DES weak and semi-weak keys, which the cipher refuses.
+    static bool IsUsableKey(const Block& key);
     static void ClearKey();
     static bool HasKey();
 

@@ -84,6 +84,7 @@ TEST_F(CipherSettingsTest, BadSettingsFailClearlyAndLeaveNoKey) {
         {R"({"key": "133457799BBCDFF1"})", "no cipher key configured"},
         {"not json", "not a JSON object"},
         {R"({"key": "1334577", "iv": "0102030405060708"})", "key"},
+        {R"({"key": "0101010101010101", "iv": "0102030405060708"})", "weak DES key"},
         {R"({"key": "133457799BBCDFF1", "iv": "01020304050607zz"})", "IV"},
     };
     for (const auto& c : cases) {
