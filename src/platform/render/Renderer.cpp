@@ -57,7 +57,7 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int pixelWidth, int pixelHeig
 }
 
 std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Renderer* renderer) {
-    return std::unique_ptr<Renderer>(new Renderer(renderer, nullptr, false));
+    return std::unique_ptr<Renderer>(new Renderer(renderer, nullptr, true));
 }
 
 Renderer::~Renderer() {

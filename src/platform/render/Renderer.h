@@ -22,7 +22,7 @@ public:
 
     // A software renderer drawing onto its own surface of that many pixels.
     static std::unique_ptr<Renderer> CreateHeadless(int pixelWidth, int pixelHeight);
-    // Takes over an SDL renderer of a window (not owned: the window destroys it).
+    // Takes over an SDL renderer of a window; it is destroyed with this (before the window).
     static std::unique_ptr<Renderer> CreateForWindow(SDL_Renderer* renderer);
     ~Renderer();
     Renderer(const Renderer&) = delete;

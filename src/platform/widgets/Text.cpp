@@ -7,6 +7,14 @@
 
 namespace fog {
 
+namespace {
+
+Color Opaque(Color c) {
+    return {c.r, c.g, c.b, 1.0f};
+}
+
+}  // namespace
+
 void Text::MarkDirty() {
     m_dirty = true;
     m_prefWidthValid = false;
@@ -82,18 +90,19 @@ void Text::SetTagRegistry(std::shared_ptr<const TextTagRegistry> registry) {
 }
 
 TextSettings Text::EffectiveSettings() const {
+    // The colour's alpha is applied when drawing, so fading a text does not lay it out again.
     TextSettings s = m_settings;
-    s.color = m_color;
+    s.color = {m_color.r, m_color.g, m_color.b, 1.0f};
     return s;
 }
 
 void Text::ForceLayout() {
     const Vector2 size = Rect().Size();
-    if (!m_dirty && size == m_laidOutSize && m_laidOutColor == m_color)
+    if (!m_dirty && size == m_laidOutSize && m_laidOutColor == Opaque(m_color))
         return;
     TextLayouter::Layout(m_text, EffectiveSettings(), size, m_layout, m_tags.get());
     m_laidOutSize = size;
-    m_laidOutColor = m_color;
+    m_laidOutColor = Opaque(m_color);
     m_dirty = false;
     Invalidation::RedrawNeeded();
 }
@@ -156,7 +165,7 @@ void Text::Draw(DrawContext& ctx) {
     const fog::Rect r = Rect().LocalRect();
     const Vector2 origin = m.Apply({r.x, r.YMax()});
     const float scale = std::hypot(m.a, m.b);
-    const Color tint{m_tint.r, m_tint.g, m_tint.b, m_tint.a * ctx.alpha};
+    const Color tint{m_tint.r, m_tint.g, m_tint.b, m_tint.a * m_color.a * ctx.alpha};
     if (tint.a <= 0.0f)
         return;
     TextDrawer::Draw(ctx.renderer.Sdl(), m_layout, origin, scale, tint);
