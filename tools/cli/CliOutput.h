@@ -18,12 +18,12 @@ public:
     void Error(std::string_view text);
     void Flush();
 
-    // Errors written since the last call.
-    int TakeErrorCount();
+    // Someone watches the terminal: show each line at once, not at the end of the command.
+    void SetFlushEachLine(bool on) { m_flushEachLine = on; }
 
 private:
     std::ostream& m_out;
-    int m_errors = 0;
+    bool m_flushEachLine = false;
 };
 
 }  // namespace fog

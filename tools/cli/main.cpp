@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
         failures = commands.Run(script, true, options.keepGoing);
     } else {
         const bool interactive = isatty(STDIN_FILENO) != 0;
+        out.SetFlushEachLine(isatty(STDOUT_FILENO) != 0);
         failures = commands.Run(std::cin, !interactive, true, interactive ? "fogtalk> " : "");
     }
     game.Stop();
