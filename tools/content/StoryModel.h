@@ -35,11 +35,9 @@ struct Reference {
     bool planned = false;
 };
 
-// A sentence as written: where it stands and what the writer attached to it.
+// Where a sentence is written.
 struct SentenceSource {
     SourceLocation where;
-    // The reply carries right:/wrong: branches.
-    bool hasBranches = false;
 };
 
 struct SheetSource {

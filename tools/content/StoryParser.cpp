@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <map>
 
 #include <fmt/format.h>
@@ -982,7 +983,6 @@ void StoryParser::ParseSheet(const Block& block, StoryModel& model) {
 
     // Replies with branches whose evidence can never be wrong.
     for (std::size_t id = 0; id < count; ++id) {
-        sheet.sentenceSources[id].hasBranches = branched[id];
         if (branched[id] && d.sentences[id].optionalitemids.empty()) {
             m_diag.Warning(sheet.sentenceSources[id].where,
                            "the 'wrong:' branch can never be shown: this reply asks for no "
@@ -1015,8 +1015,7 @@ void StoryParser::ParseArticle(const Block& block, StoryModel& model) {
             a.opensArticle = ArticleRef(f.value, f.valueWhere, model);
             a.opensWhere = f.valueWhere;
         } else if (f.key == "by") {
-            Field g = f;
-            a.data.bydsid = SheetRef(g, model);
+            a.data.bydsid = SheetRef(f, model);
         } else if (f.key == "path") {
             a.path = f.value;
         }
@@ -1027,8 +1026,8 @@ void StoryParser::ParseArticle(const Block& block, StoryModel& model) {
         m_diag.Error(block.where, "the article has no 'title'");
 
     // Body: the raw lines from the first body line on, comments dropped.
-    const int firstBodyLine =
-        firstBody < block.lines.size() ? block.lines[firstBody].number : INT32_MAX;
+    const int firstBodyLine = firstBody < block.lines.size() ? block.lines[firstBody].number
+                                                             : std::numeric_limits<int>::max();
     std::vector<const Line*> body;
     for (const Line& line : block.rawLines) {
         if (line.number < firstBodyLine || IsComment(line.text))
