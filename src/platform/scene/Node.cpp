@@ -76,11 +76,9 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         if (parent == this)
             return;
     }
-    if (parent == m_parent || parent == this || parent->IsDescendantOf(this)) {
-        if (parent == m_parent)
-            SetAsLastSibling();
+    // Under the same parent nothing moves; a node cannot go under itself or its subtree.
+    if (parent == m_parent || parent == this || parent->IsDescendantOf(this))
         return;
-    }
     if (!m_parent)
         return;  // a tree root is owned by its scene and cannot move
     const bool wasActive = ActiveInHierarchy();

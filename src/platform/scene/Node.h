@@ -37,8 +37,9 @@ public:
     std::size_t ChildCount() const { return m_children.size(); }
     Node* Child(std::size_t index) const;
     std::vector<Node*> Children() const;
-    // Moves the node under a new parent at its last sibling position. With worldPositionStays
-    // the world position, rotation and scale are kept; otherwise the local values are.
+    // Moves the node under a new parent at its last sibling position (nothing happens for its
+    // own parent). With worldPositionStays the world position, rotation and scale are kept;
+    // otherwise the local values are. A null parent means the root of the node's tree.
     void SetParent(Node* parent, bool worldPositionStays = true);
     int SiblingIndex() const;
     // A position past the last sibling means the last; a negative one means the first.

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "platform/input/Input.h"
+#include <SDL.h>
+
 #include "platform/runtime/App.h"
 #include "platform/scene/Node.h"
 #include "platform/widgets/Text.h"
@@ -25,6 +26,33 @@ bool UiTestDriver::Tap(std::string_view path) {
     return n && Tap(*n);
 }
 
+namespace {
+
+// The pointer goes in as window events, so the frame loop hands it to the event system and to
+// the device input that the screens' services read, as a real mouse would.
+void PushButton(Uint32 type, Vector2 p) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<Sint32>(std::lround(p.x));
+    e.button.y = static_cast<Sint32>(std::lround(p.y));
+    SDL_PushEvent(&e);
+}
+
+void PushMotion(Vector2 p, Vector2 previous) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = static_cast<Sint32>(std::lround(p.x));
+    e.motion.y = static_cast<Sint32>(std::lround(p.y));
+    e.motion.xrel = e.motion.x - static_cast<Sint32>(std::lround(previous.x));
+    e.motion.yrel = e.motion.y - static_cast<Sint32>(std::lround(previous.y));
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
 bool UiTestDriver::Tap(const Node& node) {
     if (!node.ActiveInHierarchy())
         return false;
@@ -32,20 +60,16 @@ bool UiTestDriver::Tap(const Node& node) {
     Node* hit = m_app.Events().Raycast(m_app.Events().PixelToWorld(p));
     if (!hit || !(hit == &node || hit->IsDescendantOf(&node)))
         return false;
-    Input::SetPointer(p, true, false);
-    m_app.Events().PointerDown(p);
-    Input::SetPointer(p, false, true);
-    m_app.Events().PointerUp(p);
+    PushButton(SDL_MOUSEBUTTONDOWN, p);
+    PushButton(SDL_MOUSEBUTTONUP, p);
     Frames(1);
     return true;
 }
 
 void UiTestDriver::TapWorld(Vector2 world) {
     const Vector2 p = m_app.Events().PixelToWorldMap().Inverse().Apply(world);
-    Input::SetPointer(p, true, false);
-    m_app.Events().PointerDown(p);
-    Input::SetPointer(p, false, true);
-    m_app.Events().PointerUp(p);
+    PushButton(SDL_MOUSEBUTTONDOWN, p);
+    PushButton(SDL_MOUSEBUTTONUP, p);
     Frames(1);
 }
 
@@ -53,14 +77,40 @@ void UiTestDriver::Drag(const Node& node, Vector2 delta, int frames) {
     const Vector2 start = PixelOf(node);
     const float ppu = m_app.Events().PixelsPerUnit();
     const Vector2 pixelDelta{delta.x * ppu, -delta.y * ppu};
-    m_app.Events().PointerDown(start);
+    PushButton(SDL_MOUSEBUTTONDOWN, start);
     frames = frames < 1 ? 1 : frames;
+    Vector2 previous = start;
     for (int i = 1; i <= frames; ++i) {
         const Vector2 p = start + pixelDelta * (static_cast<float>(i) / frames);
-        m_app.Events().PointerMove(p);
+        PushMotion(p, previous);
+        previous = p;
         Frames(1);
     }
-    m_app.Events().PointerUp(start + pixelDelta);
+    PushButton(SDL_MOUSEBUTTONUP, start + pixelDelta);
+    Frames(1);
+}
+
+void UiTestDriver::Swipe(Vector2 fromPixel, Vector2 toPixel, int frames) {
+    PushButton(SDL_MOUSEBUTTONDOWN, fromPixel);
+    frames = frames < 1 ? 1 : frames;
+    Vector2 previous = fromPixel;
+    for (int i = 1; i <= frames; ++i) {
+        const Vector2 p = fromPixel + (toPixel - fromPixel) * (static_cast<float>(i) / frames);
+        PushMotion(p, previous);
+        previous = p;
+        Frames(1);
+    }
+    PushButton(SDL_MOUSEBUTTONUP, toPixel);
+    Frames(1);
+}
+
+void UiTestDriver::PressBack() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
     Frames(1);
 }
 

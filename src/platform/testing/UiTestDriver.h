@@ -31,6 +31,10 @@ public:
     // Presses at the node's centre, moves by `delta` canvas units (y up) over `frames` frames,
     // releases, then runs one frame.
     void Drag(const Node& node, Vector2 delta, int frames = 10);
+    // A pointer drag between two window pixels over `frames` frames (swipes), then one frame.
+    void Swipe(Vector2 fromPixel, Vector2 toPixel, int frames = 6);
+    // The device back key (Escape), seen by the screens in the next frame, which runs.
+    void PressBack();
     void Frames(int count);
     void Seconds(double seconds);
     // The string of the Text on the node at `path` (empty when none).

@@ -171,8 +171,7 @@ TEST_F(InputTest, DeviceInputIsReadDuringTheFrameItArrivesIn) {
         e.key.keysym.sym = sym;
         SDL_PushEvent(&e);
     };
-    key(SDL_KEYDOWN, SDLK_ESCAPE);
-    app->Step(1.0 / 60);
+    driver->PressBack();
     EXPECT_TRUE(probe->back);
     app->Step(1.0 / 60);
     EXPECT_FALSE(probe->back);
@@ -194,14 +193,8 @@ TEST_F(InputTest, DeviceInputIsReadDuringTheFrameItArrivesIn) {
         EXPECT_FLOAT_EQ(probe->acceleration.x, 0.0f);
     }
 
-    SDL_Event b{};
-    b.type = SDL_MOUSEBUTTONUP;
-    b.button.button = SDL_BUTTON_LEFT;
-    b.button.x = 450;
-    b.button.y = 120;
-    SDL_PushEvent(&b);
-    app->Step(1.0 / 60);
-    EXPECT_TRUE(probe->up);
+    driver->Swipe({100, 120}, {450, 120});
+    EXPECT_TRUE(probe->up);  // the release frame
     EXPECT_FLOAT_EQ(probe->position.x, 450);
 }
 
