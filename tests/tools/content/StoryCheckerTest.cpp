@@ -81,6 +81,10 @@ const BrokenCase kBroken[] = {
     {"SheetNeverReached", "x.txt", "=== sheet 韩若溪:1:main\nstart: character\n\n韩若溪: 你好\n",
      "1:1: error: no path of play reaches this sheet: its character 韩若溪 is never unlocked "
      "(unlock at the start, or list a sheet of theirs in CharacterUnlockDsList)"},
+    {"ItemSheetWhoseItemIsNeverCollected", "x.txt",
+     "=== item 20002\ntitle: 没有藏起来\nunlocked: yes\n\n"
+     "=== sheet N:2:branch\nstart: item 20002\n\nN: 嗯\n",
+     "5:1: error: no path of play reaches this sheet: its item 20002 can never be collected"},
     {"ArticleNeverUnlocked", "x.txt", "=== article 2001\ntitle: 孤岛\n\n没有人来。\n",
      "1:1: error: no path of play unlocks this article: nothing opens it (give a sheet or an "
      "article 'opens: 2001')"},
