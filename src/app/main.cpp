@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GalleryScene.h"
+#include "GameScenes.h"
 #include "platform/base/Logger.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/SceneRegistry.h"
@@ -30,7 +31,7 @@ std::string DefaultResDir(const char* argv0) {
 
 int main(int argc, char** argv) {
     fog::AppOptions options;
-    std::string scene = fog::GalleryScene::kName;
+    std::string scene;
     std::string screenshot;
     int frames = 1;
     for (int i = 1; i < argc; ++i) {
@@ -72,6 +73,11 @@ int main(int argc, char** argv) {
         options.resDir = DefaultResDir(argv[0]);
 
     fog::GalleryScene::Register();
+    fog::GameScenes::Register();
+    if (scene.empty()) {
+        scene = fog::SceneRegistry::Has(fog::GameScenes::kStart) ? fog::GameScenes::kStart
+                                                                 : fog::GalleryScene::kName;
+    }
     fog::App app(options);
     if (!app.Ok())
         return 1;

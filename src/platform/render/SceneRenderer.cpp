@@ -91,7 +91,13 @@ void SceneRenderer::Draw(Renderer& renderer, Node& root, Color clear) {
             SDL_SetRenderTarget(renderer.Sdl(), frame);
     }
     renderer.BeginFrame(clear);
-    DrawContext ctx{renderer, 1.0f, std::nullopt};
+    // Nothing is drawn in the bars beside a letterboxed canvas (parked views live out there).
+    const SDL_Rect canvas = renderer.CanvasPixels();
+    std::optional<SDL_Rect> clip;
+    if (canvas.x > 0 || canvas.y > 0)
+        clip = canvas;
+    renderer.SetClip(clip);
+    DrawContext ctx{renderer, 1.0f, clip};
     DrawNode(root, ctx);
     renderer.SetClip(std::nullopt);
     if (frame) {

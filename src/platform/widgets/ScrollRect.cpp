@@ -53,6 +53,12 @@ void ScrollRect::SetVerticalScrollbar(Scrollbar* bar) {
     if (m_verticalBar)
         m_verticalBar->OnValueChanged().Remove(m_barListener);
     m_verticalBar = bar;
+    if (!m_barHook) {
+        m_barHook = Node::AddDestroyHook([this](Node* n) {
+            if (m_verticalBar && &m_verticalBar->GetNode() == n)
+                m_verticalBar = nullptr;
+        });
+    }
     if (bar) {
         m_barListener = bar->OnValueChanged().Add([this](float v) {
             if (m_updatingBar)
@@ -243,6 +249,13 @@ void ScrollRect::Update() {
     NotifyIfMoved();
     // The content may have grown or shrunk without moving; the bar's size follows it.
     UpdateScrollbar();
+}
+
+void ScrollRect::OnDestroy() {
+    if (m_barHook)
+        Node::RemoveDestroyHook(m_barHook);
+    if (m_verticalBar)
+        m_verticalBar->OnValueChanged().Remove(m_barListener);
 }
 
 void ScrollRect::OnDisable() {

@@ -63,6 +63,7 @@ public:
 
     void Update() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void OnInitializePotentialDrag(PointerEventData& e) override;
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
@@ -89,6 +90,7 @@ private:
     Node* m_viewport = nullptr;
     Scrollbar* m_verticalBar = nullptr;
     int m_barListener = 0;
+    int m_barHook = 0;  // forgets the bar when its node is destroyed first
     bool m_horizontal = false;
     bool m_vertical = true;
     MovementType m_movementType = MovementType::Elastic;
