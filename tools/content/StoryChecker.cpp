@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -354,20 +355,25 @@ void StoryChecker::CheckClues(const StoryModel& model) {
     }
 }
 
-void StoryChecker::CheckReachability(const StoryModel& model) {
-    // An optimistic play: everything that can happen at some point happens. What stays out of
-    // reach in it can never be reached by a player.
+namespace {
+
+// What an optimistic play reaches: everything that can happen at some point happens. What
+// stays out of reach in it can never be reached by a player.
+struct Play {
+    std::unordered_set<int> characters, sheets, articles, items;
+};
+
+// `pending`: a sheet that has started and not ended — its lines unlock their clues, but
+// nothing that waits for its end happens.
+Play PlayOptimistically(const StoryModel& model, int pending = 0) {
+    Play p;
     std::unordered_set<int> unlockList;
-    int resurrection = 0;
-    if (model.tuning) {
+    if (model.tuning)
         unlockList.insert(model.tuning->config.m_characterUnlockDsList.begin(),
                           model.tuning->config.m_characterUnlockDsList.end());
-        resurrection = model.tuning->config.m_resurrectionDsId;
-    }
-    std::unordered_set<int> characters, sheets, articles, items;
     for (const auto& c : model.characters)
         if (c.state.IsUnlock)
-            characters.insert(c.state.Id);
+            p.characters.insert(c.state.Id);
     std::unordered_set<int> unlockedItems;
     for (const auto& i : model.items)
         if (i.unlockedAtStart)
@@ -377,61 +383,108 @@ void StoryChecker::CheckReachability(const StoryModel& model) {
         for (const auto& c : a.clues)
             if (c.kind == StoryTagType::ITEM)
                 itemHome.emplace(c.id, a.data.chapterid);
-
-    auto itemCollectable = [&](int id) { return items.count(id) > 0; };
-    auto sheetMayStart = [&](const SheetSource& s) {
-        const DialogSheetData& d = s.data;
-        const int character = d.GetCharacterId();
-        const auto trigger = static_cast<DSTriggerType>(d.triggertype);
-        const bool unlocked = characters.count(character) ||
-                              (trigger != DSTriggerType::TRI_PLAYER && unlockList.count(d.dsid));
-        if (!unlocked)
-            return false;
-        if (trigger == DSTriggerType::TRI_ITEM)
-            return itemCollectable(d.itemid) &&
-                   (d.unlockchapterid == 0 || articles.count(d.unlockchapterid));
-        return (d.beginchapterid == 0 || articles.count(d.beginchapterid)) &&
-               (d.enabledbyitemid == 0 || itemCollectable(d.enabledbyitemid)) &&
-               (d.enabledbydsid == 0 || sheets.count(d.enabledbydsid));
-    };
     std::unordered_map<int, int> articleOpens;
     for (const auto& a : model.articles)
         if (a.opensArticle)
             articleOpens[a.data.chapterid] = a.opensArticle;
 
+    auto finished = [&](int dsid) { return dsid != pending && p.sheets.count(dsid) > 0; };
+    auto mayStart = [&](const SheetSource& s) {
+        const DialogSheetData& d = s.data;
+        const auto trigger = static_cast<DSTriggerType>(d.triggertype);
+        const bool unlocked = p.characters.count(d.GetCharacterId()) ||
+                              (trigger != DSTriggerType::TRI_PLAYER && unlockList.count(d.dsid));
+        if (!unlocked)
+            return false;
+        if (trigger == DSTriggerType::TRI_ITEM)
+            return p.items.count(d.itemid) &&
+                   (d.unlockchapterid == 0 || p.articles.count(d.unlockchapterid));
+        return (d.beginchapterid == 0 || p.articles.count(d.beginchapterid)) &&
+               (d.enabledbyitemid == 0 || p.items.count(d.enabledbyitemid)) &&
+               (d.enabledbydsid == 0 || finished(d.enabledbydsid));
+    };
     for (bool changed = true; changed;) {
         changed = false;
         for (const auto& s : model.sheets) {
-            if (sheets.count(s.data.dsid) || !sheetMayStart(s))
+            if (p.sheets.count(s.data.dsid) || !mayStart(s))
                 continue;
-            sheets.insert(s.data.dsid);
+            p.sheets.insert(s.data.dsid);
             changed = true;
             if (unlockList.count(s.data.dsid))
-                characters.insert(s.data.GetCharacterId());
+                p.characters.insert(s.data.GetCharacterId());
             for (const auto& sentence : s.data.sentences)
                 if (sentence.unlockitemid)
                     unlockedItems.insert(sentence.unlockitemid);
-            if (s.opensArticle)
-                articles.insert(s.opensArticle);
+            if (s.opensArticle && s.data.dsid != pending)
+                p.articles.insert(s.opensArticle);
         }
-        for (int a : std::vector<int>(articles.begin(), articles.end())) {
+        for (int a : std::vector<int>(p.articles.begin(), p.articles.end())) {
             auto it = articleOpens.find(a);
-            if (it != articleOpens.end() && articles.insert(it->second).second)
+            if (it != articleOpens.end() && p.articles.insert(it->second).second)
                 changed = true;
-            if (a == kFirstArticle && articles.insert(kPreviewArticle).second)
+            if (a == kFirstArticle && p.articles.insert(kPreviewArticle).second)
                 changed = true;
         }
         for (const auto& i : model.items) {
             const int id = i.data.itemid;
-            if (items.count(id) || !unlockedItems.count(id))
+            if (p.items.count(id) || !unlockedItems.count(id))
                 continue;
             auto home = itemHome.find(id);
-            if (home == itemHome.end() || !articles.count(home->second))
+            if (home == itemHome.end() || !p.articles.count(home->second))
                 continue;
-            if (i.data.preitemid && !items.count(i.data.preitemid))
+            if (i.data.preitemid && !p.items.count(i.data.preitemid))
                 continue;
-            items.insert(id);
+            p.items.insert(id);
             changed = true;
+        }
+    }
+    return p;
+}
+
+}  // namespace
+
+void StoryChecker::CheckReachability(const StoryModel& model) {
+    std::unordered_set<int> unlockList;
+    int resurrection = 0;
+    if (model.tuning) {
+        unlockList.insert(model.tuning->config.m_characterUnlockDsList.begin(),
+                          model.tuning->config.m_characterUnlockDsList.end());
+        resurrection = model.tuning->config.m_resurrectionDsId;
+    }
+    const Play play = PlayOptimistically(model);
+    const auto& characters = play.characters;
+    const auto& sheets = play.sheets;
+    const auto& articles = play.articles;
+    const auto& items = play.items;
+    auto itemCollectable = [&](int id) { return items.count(id) > 0; };
+    std::unordered_map<int, int> itemHome;
+    for (const auto& a : model.articles)
+        for (const auto& c : a.clues)
+            if (c.kind == StoryTagType::ITEM)
+                itemHome.emplace(c.id, a.data.chapterid);
+
+    // A fair question: the right evidence can be in the notebook while the sheet runs.
+    for (const auto& s : model.sheets) {
+        if (!sheets.count(s.data.dsid))
+            continue;
+        std::optional<Play> during;
+        for (std::size_t i = 0; i < s.data.sentences.size(); ++i) {
+            const int answer = s.data.sentences[i].answeritemid;
+            if (answer == 0)
+                continue;
+            if (!items.count(answer)) {
+                m_diag.Warning(s.sentenceSources[i].where,
+                               fmt::format("the answer {0} can never be in the notebook", answer));
+                continue;
+            }
+            if (!during)
+                during = PlayOptimistically(model, s.data.dsid);
+            if (!during->items.count(answer))
+                m_diag.Warning(s.sentenceSources[i].where,
+                               fmt::format("the answer {0} cannot be in the notebook while this "
+                                           "sheet runs: it is collected only after the sheet "
+                                           "ends",
+                                           answer));
         }
     }
 

@@ -169,6 +169,30 @@ TEST(StoryChecker, ReportsMissingFixedIdsAllAtOnce) {
     }
 }
 
+// The right evidence must be something the player can hold while the question is asked.
+TEST(StoryChecker, WarnsWhenTheAnswerComesOnlyAfterTheQuestion) {
+    StoryFixture story;
+    story.Set("x.txt",
+              "=== item 20002\ntitle: 后来的线索\n\n"
+              "=== article 2001\ntitle: 二\n\n<clue itemid=20002>后来</clue>\n\n"
+              "=== sheet N:2:main\nstart: character\nafter-article: 1001\nopens: 2001\n\n"
+              "N: 证据？\n> 这个 | evidence 20001 20002 | answer 20002\n  right:\n    N: 对\n"
+              "  wrong:\n    N: 错\n"
+              "> 那个 | evidence 20001 | answer 20001\n  right:\n    N: 对\n  wrong:\n    N: "
+              "错\n\n"
+              "=== sheet N:3:main\nstart: character\nafter-sheet: N:2:main\n\nN: 给你 | item "
+              "20002\n");
+    const auto lines = CheckLines(story);
+    const std::string file = story.Shown("x.txt");
+    EXPECT_TRUE(HasLine(lines, file + ":15:1: warning: the answer 20002 cannot be in the notebook "
+                                      "while this sheet runs: it is collected only after the "
+                                      "sheet ends"))
+        << ::testing::PrintToString(lines);
+    // 20001 is collected from the first article, before the question: no warning for it.
+    for (const auto& line : lines)
+        EXPECT_EQ(line.find("the answer 20001"), std::string::npos) << line;
+}
+
 TEST(StoryChecker, WarnsAboutLikelyMistakes) {
     StoryFixture story;
     story.Set("x.txt",
