@@ -14,6 +14,7 @@
 #include "platform/scene/Invalidation.h"
 #include "platform/scene/Node.h"
 #include "platform/text/TextDrawer.h"
+#include "platform/text/TextTagRegistry.h"
 #include "platform/widgets/ContentSizeFitter.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/LayoutSystem.h"
@@ -64,7 +65,7 @@ std::string Article(int characters) {
             ++count;
         }
         if (link < 40) {
-            out += "<b>旧档案袋</b>";
+            out += "<clue itemid=" + std::to_string(10001 + link) + ">旧档案袋</clue>";
             count += 4;
             ++link;
         }
@@ -141,6 +142,23 @@ std::unique_ptr<Screen> ArticleScreen() {
     text->SetFontSize(24);
     text->SetLineSpacing(6);
     text->SetColor({0.9f, 0.9f, 0.92f, 1});
+    // Clue tags as the story screens will register them: each records its characters and the
+    // scanned ones are bold.
+    auto tags = std::make_shared<TextTagRegistry>();
+    auto links = std::make_shared<std::vector<std::pair<int, int>>>();
+    tags->Register(
+        "clue",
+        [links](const TextTag& tag, TextTagContext& ctx) {
+            if (!tag.closing) {
+                links->push_back({ctx.CharacterCount(), 0});
+                ctx.SetBold(links->size() % 2 == 0);
+            } else {
+                links->back().second = ctx.CharacterCount() - links->back().first;
+                ctx.SetBold(false);
+            }
+        },
+        [links] { links->clear(); });
+    text->SetTagRegistry(tags);
     text->SetText(Article(6000));
     s->app->Step(1.0 / 60);
     return s;
@@ -187,6 +205,36 @@ void BM_ChatScroll(benchmark::State& state) {
 }
 BENCHMARK(BM_ChatScroll)->Unit(benchmark::kMillisecond);
 
+// Opening a chat: 40 pooled bubbles given back and taken again with new texts, measured and
+// placed, then one frame drawn.
+void BM_ChatReopen(benchmark::State& state) {
+    auto s = ChatScreen();
+    int round = 0;
+    for (auto _ : state) {
+        for (Node* b : s->content->Children()) {
+            if (b->ActiveSelf())
+                ViewPools::Despawn("ChatContent", b);
+        }
+        ++round;
+        float y = 20;
+        for (int i = 0; i < 40; ++i) {
+            Node* bubble = ViewPools::Spawn("ChatContent", "ChatBubble");
+            ViewBinder bind(*bubble);
+            Text* text = bind.Field<Text>("m_text");
+            text->SetText(std::string(kSentences[(i + round) % 5]) + std::to_string(round));
+            const float h = text->PreferredHeightAt(576) + 12;
+            bind.FieldNode("m_content")->Rect().SetSizeWithCurrentAnchors(Axis::Vertical, h);
+            bubble->Rect().SetSizeWithCurrentAnchors(Axis::Vertical, std::max(h, 48.0f));
+            bubble->Rect().SetAnchoredPosition({0, -y});
+            y += std::max(h, 48.0f) + 10;
+        }
+        s->content->Rect().SetSizeWithCurrentAnchors(Axis::Vertical, y);
+        s->app->Step(1.0 / 60);
+    }
+    ViewPools::Clear();
+}
+BENCHMARK(BM_ChatReopen)->Unit(benchmark::kMillisecond);
+
 void BM_ChatIdle(benchmark::State& state) {
     auto s = ChatScreen();
     IdleFrames(state, *s);
@@ -206,7 +254,7 @@ void BM_ArticleIdle(benchmark::State& state) {
 }
 BENCHMARK(BM_ArticleIdle)->Unit(benchmark::kMillisecond);
 
-// Relaying out the 6,000-character body with its 40 tagged words, as a refresh forces it.
+// Relaying out the 6,000-character body with its 40 clue tags, as a refresh forces it.
 void BM_ArticleRelayout(benchmark::State& state) {
     auto s = ArticleScreen();
     Text* text = s->content->Find("Body")->GetComponent<Text>();

@@ -125,19 +125,31 @@ void BuildNode(Node& node, const json& spec, BuildContext& ctx, const std::strin
             vf = node.AddComponent<ViewFields>();
         vf->templatePath = ctx.templatePath;
         if (fieldsIt != spec.end() && fieldsIt->is_object()) {
-            for (const auto& [name, value] : fieldsIt->items()) {
-                if (!value.is_string()) {
-                    ctx.Error("field " + name + " is not a \"path:Type\" string");
-                    continue;
-                }
-                const std::string s = value.get<std::string>();
+            auto parse = [](const std::string& s) {
                 const auto colon = s.rfind(':');
                 ViewFields::Field f;
                 f.path = colon == std::string::npos ? s : s.substr(0, colon);
                 f.type = colon == std::string::npos ? std::string{} : s.substr(colon + 1);
                 if (f.path.empty())
                     f.path = ".";
-                vf->fields[name] = f;
+                return f;
+            };
+            for (const auto& [name, value] : fieldsIt->items()) {
+                if (value.is_string()) {
+                    vf->fields[name] = parse(value.get<std::string>());
+                } else if (value.is_array()) {
+                    auto& list = vf->lists[name];
+                    list.clear();
+                    for (const auto& item : value) {
+                        if (item.is_string()) {
+                            list.push_back(parse(item.get<std::string>()));
+                        } else {
+                            ctx.Error("field " + name + " has an entry that is not a string");
+                        }
+                    }
+                } else {
+                    ctx.Error("field " + name + " is not a \"path:Type\" string or a list of them");
+                }
             }
         }
         if (valuesIt != spec.end() && valuesIt->is_object()) {

@@ -44,6 +44,23 @@ Node* ViewBinder::FieldNode(std::string_view field) {
     return n;
 }
 
+std::vector<Node*> ViewBinder::FieldNodes(std::string_view field) {
+    const std::string name(field);
+    std::vector<Node*> out;
+    if (!m_fields || !m_fields->lists.count(name)) {
+        Fail(name, "no such list field");
+        return out;
+    }
+    for (const auto& f : m_fields->lists.at(name)) {
+        if (Node* n = m_node.Find(f.path)) {
+            out.push_back(n);
+        } else {
+            Fail(name, "no child '" + f.path + "'");
+        }
+    }
+    return out;
+}
+
 Node* ViewBinder::Child(std::string_view path) {
     Node* n = m_node.Find(path);
     if (!n)
@@ -83,15 +100,25 @@ std::vector<std::string> ViewBinder::CheckAll(Node& root) {
     std::function<void(Node&)> visit = [&](Node& node) {
         if (auto* f = node.GetComponent<ViewFields>()) {
             ViewBinder binder(node);
-            for (const auto& [name, field] : f->fields) {
-                Node* target = binder.FieldNode(name);
+            auto check = [&binder](const std::string& name, const ViewFields::Field& field,
+                                   Node* target) {
                 if (!target || field.type.empty() || field.type == "Node")
-                    continue;
+                    return;
                 const auto* entry = ComponentRegistry::Find(field.type);
                 if (!entry) {
                     binder.Fail(name, "unknown component type '" + field.type + "'");
                 } else if (!entry->has(*target)) {
                     binder.Fail(name, "child '" + field.path + "' has no " + field.type);
+                }
+            };
+            for (const auto& [name, field] : f->fields)
+                check(name, field, binder.FieldNode(name));
+            for (const auto& [name, list] : f->lists) {
+                for (const auto& field : list) {
+                    Node* target = node.Find(field.path);
+                    if (!target)
+                        binder.Fail(name, "no child '" + field.path + "'");
+                    check(name, field, target);
                 }
             }
             errors.insert(errors.end(), binder.Errors().begin(), binder.Errors().end());

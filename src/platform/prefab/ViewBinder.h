@@ -35,6 +35,20 @@ public:
             Fail(std::string(field), "child '" + n->Name() + "' has no such component");
         return t;
     }
+    // The nodes of a list field, in order (missing children are reported and left out).
+    std::vector<Node*> FieldNodes(std::string_view field);
+    template <typename T>
+    std::vector<T*> FieldList(std::string_view field) {
+        std::vector<T*> out;
+        for (Node* n : FieldNodes(field)) {
+            if (T* t = n->GetComponent<T>()) {
+                out.push_back(t);
+            } else {
+                Fail(std::string(field), "child '" + n->Name() + "' has no such component");
+            }
+        }
+        return out;
+    }
     // The node at a path from the view's node (no field entry needed).
     Node* Child(std::string_view path);
     template <typename T>

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Component.h"
 
@@ -20,6 +21,8 @@ public:
 
     std::string templatePath;
     std::map<std::string, Field> fields;
+    // Fields that are lists ("m_answerBtnList": ["A0:Button", "A1:Button"]), in order.
+    std::map<std::string, std::vector<Field>> lists;
     nlohmann::json values = nlohmann::json::object();
 };
 

@@ -24,7 +24,8 @@ constexpr const char* kWindow = R"({
     // comments are allowed
     "name": "Window",
     "rect": { "anchor": "stretch", "size": [0, 0] },
-    "fields": { "m_title": "Header/Title:Text", "m_ok": "Ok:Button", "m_scroll": "List:ScrollRect" },
+    "fields": { "m_title": "Header/Title:Text", "m_ok": "Ok:Button", "m_scroll": "List:ScrollRect",
+                "m_buttons": ["Ok:Button", "Header/Title"] },
     "values": { "ContentSpace": 12.5, "TablePopoutTime": 0.2 },
     "children": [
         { "name": "Header", "children": [ { "name": "Title", "components": [ { "type": "Text", "text": "雾语" } ] } ] },
@@ -45,6 +46,9 @@ TEST_F(TemplateTest, ViewsBindWidgetsAndValuesByFieldName) {
     ASSERT_NE(bind.Field<ScrollRect>("m_scroll"), nullptr);
     EXPECT_EQ(bind.Field<ScrollRect>("m_scroll")->Content(), w->Find("List/Content"));
     EXPECT_FLOAT_EQ(bind.Float("ContentSpace"), 12.5f);
+    const auto list = bind.FieldNodes("m_buttons");
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1], w->Find("Header/Title"));
     EXPECT_FLOAT_EQ(bind.Float("Missing", 3.0f), 3.0f);
     EXPECT_TRUE(bind.Ok());
     EXPECT_FLOAT_EQ(w->Rect().Width(), 720);
