@@ -31,7 +31,7 @@ public:
 class ComponentRegistry {
 public:
     using Reader =
-        std::function<void(Node& node, const nlohmann::json& spec, TemplateBuildContext& ctx)>;
+        std::function<void(Node& node, const nlohmann::json& desc, TemplateBuildContext& ctx)>;
     // Whether a node carries a component of the type (field bindings are checked with it).
     using Has = std::function<bool(const Node& node)>;
     struct Entry {

@@ -64,26 +64,26 @@ std::optional<Color> JsonValues::ColorOf(const nlohmann::json& v) {
     return Color{channel[0], channel[1], channel[2], channel[3]};
 }
 
-float JsonValues::Number(const nlohmann::json& spec, const char* key, float fallback) {
-    const auto it = spec.find(key);
-    return it != spec.end() && it->is_number() ? it->get<float>() : fallback;
+float JsonValues::Number(const nlohmann::json& desc, const char* key, float fallback) {
+    const auto it = desc.find(key);
+    return it != desc.end() && it->is_number() ? it->get<float>() : fallback;
 }
 
-bool JsonValues::Flag(const nlohmann::json& spec, const char* key, bool fallback) {
-    const auto it = spec.find(key);
-    return it != spec.end() && it->is_boolean() ? it->get<bool>() : fallback;
+bool JsonValues::Flag(const nlohmann::json& desc, const char* key, bool fallback) {
+    const auto it = desc.find(key);
+    return it != desc.end() && it->is_boolean() ? it->get<bool>() : fallback;
 }
 
-std::string JsonValues::Str(const nlohmann::json& spec, const char* key,
+std::string JsonValues::Str(const nlohmann::json& desc, const char* key,
                             const std::string& fallback) {
-    const auto it = spec.find(key);
-    return it != spec.end() && it->is_string() ? it->get<std::string>() : fallback;
+    const auto it = desc.find(key);
+    return it != desc.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
-std::string JsonValues::ApplyRect(RectTransform& rect, const nlohmann::json& spec) {
-    if (!spec.is_object())
+std::string JsonValues::ApplyRect(RectTransform& rect, const nlohmann::json& desc) {
+    if (!desc.is_object())
         return "rect is not an object";
-    if (const auto it = spec.find("anchor"); it != spec.end()) {
+    if (const auto it = desc.find("anchor"); it != desc.end()) {
         static const std::map<std::string, std::pair<Vector2, Vector2>> presets = {
             {"center", {{0.5f, 0.5f}, {0.5f, 0.5f}}}, {"stretch", {{0, 0}, {1, 1}}},
             {"top", {{0.5f, 1}, {0.5f, 1}}},          {"bottom", {{0.5f, 0}, {0.5f, 0}}},
@@ -100,8 +100,8 @@ std::string JsonValues::ApplyRect(RectTransform& rect, const nlohmann::json& spe
     }
     std::string error;
     auto vec = [&](const char* key, auto apply) {
-        const auto it = spec.find(key);
-        if (it == spec.end())
+        const auto it = desc.find(key);
+        if (it == desc.end())
             return;
         const auto v = Vec2(*it);
         if (!v) {
@@ -116,10 +116,10 @@ std::string JsonValues::ApplyRect(RectTransform& rect, const nlohmann::json& spe
     vec("pos", [&](Vector2 v) { rect.SetAnchoredPosition(v); });
     vec("size", [&](Vector2 v) { rect.SetSizeDelta(v); });
     vec("scale", [&](Vector2 v) { rect.SetLocalScale({v.x, v.y, 1}); });
-    if (const auto it = spec.find("rotation"); it != spec.end() && it->is_number()) {
+    if (const auto it = desc.find("rotation"); it != desc.end() && it->is_number()) {
         rect.SetLocalRotationZ(it->get<float>());
     }
-    if (const auto it = spec.find("z"); it != spec.end() && it->is_number()) {
+    if (const auto it = desc.find("z"); it != desc.end() && it->is_number()) {
         const Vector3 p = rect.LocalPosition();
         rect.SetLocalPosition({p.x, p.y, it->get<float>()});
     }

@@ -17,16 +17,16 @@ class JsonValues {
 public:
     static std::optional<Vector2> Vec2(const nlohmann::json& v);
     static std::optional<Color> ColorOf(const nlohmann::json& v);
-    static float Number(const nlohmann::json& spec, const char* key, float fallback);
-    static bool Flag(const nlohmann::json& spec, const char* key, bool fallback);
-    static std::string Str(const nlohmann::json& spec, const char* key,
+    static float Number(const nlohmann::json& desc, const char* key, float fallback);
+    static bool Flag(const nlohmann::json& desc, const char* key, bool fallback);
+    static std::string Str(const nlohmann::json& desc, const char* key,
                            const std::string& fallback = {});
     // Applies a "rect" object: "anchor" (a preset: "center", "stretch", "top", "bottom", "left",
     // "right", "top-left", "top-right", "bottom-left", "bottom-right", "top-stretch",
     // "bottom-stretch", "left-stretch", "right-stretch"), "anchorMin", "anchorMax", "pivot",
     // "pos" (anchored position), "size" (size delta), "z", "rotation" (degrees), "scale"
     // (a number or [x, y]). Returns an error text or empty.
-    static std::string ApplyRect(RectTransform& rect, const nlohmann::json& spec);
+    static std::string ApplyRect(RectTransform& rect, const nlohmann::json& desc);
 };
 
 }  // namespace fog

@@ -58,7 +58,7 @@ private:
     std::vector<Pending> m_pending;
 };
 
-void BuildNode(Node& node, const json& spec, BuildContext& ctx, const std::string& path);
+void BuildNode(Node& node, const json& desc, BuildContext& ctx, const std::string& path);
 
 void BuildNestedTemplate(Node& node, const std::string& nestedPath, BuildContext& ctx,
                          const std::string& path) {
@@ -79,13 +79,13 @@ void BuildNestedTemplate(Node& node, const std::string& nestedPath, BuildContext
     ctx.templatePath = outer;
 }
 
-void BuildNode(Node& node, const json& spec, BuildContext& ctx, const std::string& path) {
+void BuildNode(Node& node, const json& desc, BuildContext& ctx, const std::string& path) {
     ctx.nodePath = path;
-    if (!spec.is_object()) {
+    if (!desc.is_object()) {
         ctx.Error("a node is not an object");
         return;
     }
-    if (const auto it = spec.find("template"); it != spec.end()) {
+    if (const auto it = desc.find("template"); it != desc.end()) {
         if (it->is_string()) {
             BuildNestedTemplate(node, it->get<std::string>(), ctx, path);
             ctx.nodePath = path;
@@ -93,12 +93,12 @@ void BuildNode(Node& node, const json& spec, BuildContext& ctx, const std::strin
             ctx.Error("\"template\" is not a string");
         }
     }
-    if (const auto it = spec.find("rect"); it != spec.end()) {
+    if (const auto it = desc.find("rect"); it != desc.end()) {
         const std::string error = JsonValues::ApplyRect(node.Rect(), *it);
         if (!error.empty())
             ctx.Error(error);
     }
-    if (const auto it = spec.find("components"); it != spec.end()) {
+    if (const auto it = desc.find("components"); it != desc.end()) {
         if (!it->is_array()) {
             ctx.Error("\"components\" is not an array");
         } else {
@@ -117,14 +117,14 @@ void BuildNode(Node& node, const json& spec, BuildContext& ctx, const std::strin
             }
         }
     }
-    const auto fieldsIt = spec.find("fields");
-    const auto valuesIt = spec.find("values");
-    if (fieldsIt != spec.end() || valuesIt != spec.end()) {
+    const auto fieldsIt = desc.find("fields");
+    const auto valuesIt = desc.find("values");
+    if (fieldsIt != desc.end() || valuesIt != desc.end()) {
         ViewFields* vf = node.GetComponent<ViewFields>();
         if (!vf)
             vf = node.AddComponent<ViewFields>();
         vf->templatePath = ctx.templatePath;
-        if (fieldsIt != spec.end() && fieldsIt->is_object()) {
+        if (fieldsIt != desc.end() && fieldsIt->is_object()) {
             auto parse = [](const std::string& s) {
                 const auto colon = s.rfind(':');
                 ViewFields::Field f;
@@ -152,12 +152,12 @@ void BuildNode(Node& node, const json& spec, BuildContext& ctx, const std::strin
                 }
             }
         }
-        if (valuesIt != spec.end() && valuesIt->is_object()) {
+        if (valuesIt != desc.end() && valuesIt->is_object()) {
             for (const auto& [name, value] : valuesIt->items())
                 vf->values[name] = value;
         }
     }
-    if (const auto it = spec.find("children"); it != spec.end()) {
+    if (const auto it = desc.find("children"); it != desc.end()) {
         if (!it->is_array()) {
             ctx.Error("\"children\" is not an array");
         } else {
@@ -169,7 +169,7 @@ void BuildNode(Node& node, const json& spec, BuildContext& ctx, const std::strin
             }
         }
     }
-    if (const auto it = spec.find("active"); it != spec.end() && it->is_boolean()) {
+    if (const auto it = desc.find("active"); it != desc.end() && it->is_boolean()) {
         node.SetActive(it->get<bool>());
     }
 }

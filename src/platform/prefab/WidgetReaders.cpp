@@ -41,8 +41,8 @@ const std::map<std::string, TextAnchor>& Anchors() {
     return m;
 }
 
-bool ReadAnchor(const json& spec, const char* key, TextAnchor& out, TemplateBuildContext& ctx) {
-    const std::string s = JsonValues::Str(spec, key);
+bool ReadAnchor(const json& desc, const char* key, TextAnchor& out, TemplateBuildContext& ctx) {
+    const std::string s = JsonValues::Str(desc, key);
     if (s.empty())
         return false;
     const auto it = Anchors().find(s);
@@ -54,16 +54,16 @@ bool ReadAnchor(const json& spec, const char* key, TextAnchor& out, TemplateBuil
     return true;
 }
 
-void ReadGraphic(Graphic& g, const json& spec, TemplateBuildContext& ctx, bool raycastDefault) {
-    if (const auto it = spec.find("color"); it != spec.end()) {
+void ReadGraphic(Graphic& g, const json& desc, TemplateBuildContext& ctx, bool raycastDefault) {
+    if (const auto it = desc.find("color"); it != desc.end()) {
         if (const auto c = JsonValues::ColorOf(*it)) {
             g.SetColor(*c);
         } else {
             ctx.Error("color " + it->dump() + " is not a colour");
         }
     }
-    g.SetRaycastTarget(JsonValues::Flag(spec, "raycastTarget", raycastDefault));
-    if (const auto it = spec.find("material"); it != spec.end()) {
+    g.SetRaycastTarget(JsonValues::Flag(desc, "raycastTarget", raycastDefault));
+    if (const auto it = desc.find("material"); it != desc.end()) {
         if (it->is_string()) {
             g.SetMaterial(Material::Named(it->get<std::string>()));
         } else if (it->is_object()) {
@@ -93,10 +93,10 @@ void ReadGraphic(Graphic& g, const json& spec, TemplateBuildContext& ctx, bool r
     }
 }
 
-void ReadSelectable(Selectable& s, Node& node, const json& spec, TemplateBuildContext& ctx) {
-    s.SetInteractable(JsonValues::Flag(spec, "interactable", true));
-    s.SetTintEnabled(JsonValues::Flag(spec, "tint", true));
-    if (const auto it = spec.find("target"); it != spec.end() && it->is_string()) {
+void ReadSelectable(Selectable& s, Node& node, const json& desc, TemplateBuildContext& ctx) {
+    s.SetInteractable(JsonValues::Flag(desc, "interactable", true));
+    s.SetTintEnabled(JsonValues::Flag(desc, "tint", true));
+    if (const auto it = desc.find("target"); it != desc.end() && it->is_string()) {
         ctx.Resolve(node, it->get<std::string>(), [&s, &ctx](Node& target) {
             if (auto* g = target.GetComponent<Graphic>()) {
                 s.SetTargetGraphic(g);
@@ -107,62 +107,62 @@ void ReadSelectable(Selectable& s, Node& node, const json& spec, TemplateBuildCo
     }
 }
 
-void ReadImage(Node& node, const json& spec, TemplateBuildContext& ctx) {
+void ReadImage(Node& node, const json& desc, TemplateBuildContext& ctx) {
     auto* img = node.AddComponent<Image>();
-    ReadGraphic(*img, spec, ctx, true);
-    img->SetSprite(JsonValues::Str(spec, "sprite"));
-    img->SetPreserveAspect(JsonValues::Flag(spec, "preserveAspect", false));
-    const std::string type = JsonValues::Str(spec, "imageType", "simple");
+    ReadGraphic(*img, desc, ctx, true);
+    img->SetSprite(JsonValues::Str(desc, "sprite"));
+    img->SetPreserveAspect(JsonValues::Flag(desc, "preserveAspect", false));
+    const std::string type = JsonValues::Str(desc, "imageType", "simple");
     if (type == "filled") {
         img->SetType(ImageType::Filled);
-        const std::string method = JsonValues::Str(spec, "fillMethod", "radial360");
+        const std::string method = JsonValues::Str(desc, "fillMethod", "radial360");
         img->SetFillMethod(method == "horizontal" ? FillMethod::Horizontal
                            : method == "vertical" ? FillMethod::Vertical
                                                   : FillMethod::Radial360);
-        img->SetFillOrigin(static_cast<int>(JsonValues::Number(spec, "fillOrigin", 2)));
-        img->SetFillClockwise(JsonValues::Flag(spec, "fillClockwise", true));
-        img->SetFillAmount(JsonValues::Number(spec, "fillAmount", 1));
+        img->SetFillOrigin(static_cast<int>(JsonValues::Number(desc, "fillOrigin", 2)));
+        img->SetFillClockwise(JsonValues::Flag(desc, "fillClockwise", true));
+        img->SetFillAmount(JsonValues::Number(desc, "fillAmount", 1));
     } else if (type == "sliced") {
         img->SetType(ImageType::Sliced);
     } else if (type != "simple") {
         ctx.Error("unknown imageType " + type);
     }
-    if (JsonValues::Flag(spec, "nativeSize", false))
+    if (JsonValues::Flag(desc, "nativeSize", false))
         img->SetNativeSize();
 }
 
-void ReadText(Node& node, const json& spec, TemplateBuildContext& ctx) {
+void ReadText(Node& node, const json& desc, TemplateBuildContext& ctx) {
     auto* t = node.AddComponent<Text>();
-    ReadGraphic(*t, spec, ctx, false);
-    t->SetText(JsonValues::Str(spec, "text"));
-    t->SetFontSize(JsonValues::Number(spec, "fontSize", 28));
-    t->SetBold(JsonValues::Flag(spec, "bold", false));
+    ReadGraphic(*t, desc, ctx, false);
+    t->SetText(JsonValues::Str(desc, "text"));
+    t->SetFontSize(JsonValues::Number(desc, "fontSize", 28));
+    t->SetBold(JsonValues::Flag(desc, "bold", false));
     TextAnchor a;
-    if (ReadAnchor(spec, "alignment", a, ctx))
+    if (ReadAnchor(desc, "alignment", a, ctx))
         t->SetAlignment(a);
-    t->SetLineSpacing(JsonValues::Number(spec, "lineSpacing", 0));
-    t->SetMaxVisibleLines(static_cast<int>(JsonValues::Number(spec, "maxLines", 0)));
-    t->SetWrap(JsonValues::Flag(spec, "wrap", true));
-    t->SetRichText(JsonValues::Flag(spec, "richText", true));
-    const std::string overflow = JsonValues::Str(spec, "overflow", "overflow");
+    t->SetLineSpacing(JsonValues::Number(desc, "lineSpacing", 0));
+    t->SetMaxVisibleLines(static_cast<int>(JsonValues::Number(desc, "maxLines", 0)));
+    t->SetWrap(JsonValues::Flag(desc, "wrap", true));
+    t->SetRichText(JsonValues::Flag(desc, "richText", true));
+    const std::string overflow = JsonValues::Str(desc, "overflow", "overflow");
     t->SetOverflow(overflow == "truncate" ? TextOverflow::Truncate
                    : overflow == "page"   ? TextOverflow::Page
                                           : TextOverflow::Overflow);
 }
 
-void ReadButton(Node& node, const json& spec, TemplateBuildContext& ctx) {
-    ReadSelectable(*node.AddComponent<Button>(), node, spec, ctx);
+void ReadButton(Node& node, const json& desc, TemplateBuildContext& ctx) {
+    ReadSelectable(*node.AddComponent<Button>(), node, desc, ctx);
 }
 
-void ReadToggle(Node& node, const json& spec, TemplateBuildContext& ctx) {
+void ReadToggle(Node& node, const json& desc, TemplateBuildContext& ctx) {
     auto* t = node.AddComponent<Toggle>();
-    ReadSelectable(*t, node, spec, ctx);
-    const bool on = JsonValues::Flag(spec, "isOn", false);
+    ReadSelectable(*t, node, desc, ctx);
+    const bool on = JsonValues::Flag(desc, "isOn", false);
     t->SetIsOnWithoutNotify(on);
-    if (const auto it = spec.find("checkmark"); it != spec.end() && it->is_string()) {
+    if (const auto it = desc.find("checkmark"); it != desc.end() && it->is_string()) {
         ctx.Resolve(node, it->get<std::string>(), [t](Node& mark) { t->SetCheckmark(&mark); });
     }
-    if (const auto it = spec.find("group"); it != spec.end() && it->is_string()) {
+    if (const auto it = desc.find("group"); it != desc.end() && it->is_string()) {
         ctx.Resolve(node, it->get<std::string>(), [t, &ctx](Node& g) {
             if (auto* group = g.GetComponent<ToggleGroup>()) {
                 t->SetGroup(group);
@@ -173,33 +173,33 @@ void ReadToggle(Node& node, const json& spec, TemplateBuildContext& ctx) {
     }
 }
 
-void ReadToggleGroup(Node& node, const json& spec, TemplateBuildContext&) {
+void ReadToggleGroup(Node& node, const json& desc, TemplateBuildContext&) {
     node.AddComponent<ToggleGroup>()->SetAllowSwitchOff(
-        JsonValues::Flag(spec, "allowSwitchOff", false));
+        JsonValues::Flag(desc, "allowSwitchOff", false));
 }
 
-void ReadScrollRect(Node& node, const json& spec, TemplateBuildContext& ctx) {
+void ReadScrollRect(Node& node, const json& desc, TemplateBuildContext& ctx) {
     auto* s = node.AddComponent<ScrollRect>();
-    s->SetHorizontal(JsonValues::Flag(spec, "horizontal", false));
-    s->SetVertical(JsonValues::Flag(spec, "vertical", true));
-    const std::string movement = JsonValues::Str(spec, "movement", "elastic");
+    s->SetHorizontal(JsonValues::Flag(desc, "horizontal", false));
+    s->SetVertical(JsonValues::Flag(desc, "vertical", true));
+    const std::string movement = JsonValues::Str(desc, "movement", "elastic");
     s->SetMovementType(movement == "clamped"        ? MovementType::Clamped
                        : movement == "unrestricted" ? MovementType::Unrestricted
                                                     : MovementType::Elastic);
-    s->SetElasticity(JsonValues::Number(spec, "elasticity", 0.1f));
-    s->SetInertia(JsonValues::Flag(spec, "inertia", true));
-    s->SetDecelerationRate(JsonValues::Number(spec, "decelerationRate", 0.135f));
-    s->SetScrollSensitivity(JsonValues::Number(spec, "scrollSensitivity", 40));
-    const std::string content = JsonValues::Str(spec, "content");
+    s->SetElasticity(JsonValues::Number(desc, "elasticity", 0.1f));
+    s->SetInertia(JsonValues::Flag(desc, "inertia", true));
+    s->SetDecelerationRate(JsonValues::Number(desc, "decelerationRate", 0.135f));
+    s->SetScrollSensitivity(JsonValues::Number(desc, "scrollSensitivity", 40));
+    const std::string content = JsonValues::Str(desc, "content");
     if (content.empty()) {
         ctx.Error("ScrollRect without \"content\"");
     } else {
         ctx.Resolve(node, content, [s](Node& n) { s->SetContent(&n); });
     }
-    if (const std::string v = JsonValues::Str(spec, "viewport"); !v.empty()) {
+    if (const std::string v = JsonValues::Str(desc, "viewport"); !v.empty()) {
         ctx.Resolve(node, v, [s](Node& n) { s->SetViewport(&n); });
     }
-    if (const std::string bar = JsonValues::Str(spec, "scrollbar"); !bar.empty()) {
+    if (const std::string bar = JsonValues::Str(desc, "scrollbar"); !bar.empty()) {
         ctx.Resolve(node, bar, [s, &ctx](Node& n) {
             if (auto* b = n.GetComponent<Scrollbar>()) {
                 s->SetVerticalScrollbar(b);
@@ -210,22 +210,22 @@ void ReadScrollRect(Node& node, const json& spec, TemplateBuildContext& ctx) {
     }
 }
 
-void ReadScrollbar(Node& node, const json& spec, TemplateBuildContext& ctx) {
+void ReadScrollbar(Node& node, const json& desc, TemplateBuildContext& ctx) {
     auto* b = node.AddComponent<Scrollbar>();
-    const std::string dir = JsonValues::Str(spec, "direction", "bottomToTop");
+    const std::string dir = JsonValues::Str(desc, "direction", "bottomToTop");
     b->SetDirection(dir == "topToBottom"   ? ScrollbarDirection::TopToBottom
                     : dir == "leftToRight" ? ScrollbarDirection::LeftToRight
                     : dir == "rightToLeft" ? ScrollbarDirection::RightToLeft
                                            : ScrollbarDirection::BottomToTop);
-    b->SetSize(JsonValues::Number(spec, "size", 0.2f));
-    b->SetValueWithoutNotify(JsonValues::Number(spec, "value", 1));
-    if (const std::string h = JsonValues::Str(spec, "handle"); !h.empty()) {
+    b->SetSize(JsonValues::Number(desc, "size", 0.2f));
+    b->SetValueWithoutNotify(JsonValues::Number(desc, "value", 1));
+    if (const std::string h = JsonValues::Str(desc, "handle"); !h.empty()) {
         ctx.Resolve(node, h, [b](Node& n) { b->SetHandle(&n); });
     }
 }
 
-void ReadLayoutGroup(LayoutGroup& g, const json& spec, TemplateBuildContext& ctx) {
-    if (const auto it = spec.find("padding"); it != spec.end()) {
+void ReadLayoutGroup(LayoutGroup& g, const json& desc, TemplateBuildContext& ctx) {
+    if (const auto it = desc.find("padding"); it != desc.end()) {
         if (it->is_array() && it->size() == 4) {
             g.SetPadding({(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
                           (*it)[3].get<float>()});
@@ -236,18 +236,18 @@ void ReadLayoutGroup(LayoutGroup& g, const json& spec, TemplateBuildContext& ctx
             ctx.Error("padding is not [left, right, top, bottom]");
         }
     }
-    g.SetSpacing(JsonValues::Number(spec, "spacing", 0));
+    g.SetSpacing(JsonValues::Number(desc, "spacing", 0));
     TextAnchor a;
-    if (ReadAnchor(spec, "childAlignment", a, ctx))
+    if (ReadAnchor(desc, "childAlignment", a, ctx))
         g.SetChildAlignment(a);
-    g.SetChildControlSize(JsonValues::Flag(spec, "controlWidth", true),
-                          JsonValues::Flag(spec, "controlHeight", true));
-    g.SetChildForceExpand(JsonValues::Flag(spec, "expandWidth", false),
-                          JsonValues::Flag(spec, "expandHeight", false));
+    g.SetChildControlSize(JsonValues::Flag(desc, "controlWidth", true),
+                          JsonValues::Flag(desc, "controlHeight", true));
+    g.SetChildForceExpand(JsonValues::Flag(desc, "expandWidth", false),
+                          JsonValues::Flag(desc, "expandHeight", false));
 }
 
-FitMode ReadFit(const json& spec, const char* key, TemplateBuildContext& ctx) {
-    const std::string s = JsonValues::Str(spec, key, "unconstrained");
+FitMode ReadFit(const json& desc, const char* key, TemplateBuildContext& ctx) {
+    const std::string s = JsonValues::Str(desc, key, "unconstrained");
     if (s == "preferred")
         return FitMode::PreferredSize;
     if (s == "min")
@@ -257,40 +257,40 @@ FitMode ReadFit(const json& spec, const char* key, TemplateBuildContext& ctx) {
     return FitMode::Unconstrained;
 }
 
-void ReadFitter(Node& node, const json& spec, TemplateBuildContext& ctx) {
+void ReadFitter(Node& node, const json& desc, TemplateBuildContext& ctx) {
     auto* f = node.AddComponent<ContentSizeFitter>();
-    f->SetHorizontalFit(ReadFit(spec, "horizontal", ctx));
-    f->SetVerticalFit(ReadFit(spec, "vertical", ctx));
+    f->SetHorizontalFit(ReadFit(desc, "horizontal", ctx));
+    f->SetVerticalFit(ReadFit(desc, "vertical", ctx));
 }
 
-void ReadLayoutElement(Node& node, const json& spec, TemplateBuildContext&) {
+void ReadLayoutElement(Node& node, const json& desc, TemplateBuildContext&) {
     auto* e = node.AddComponent<LayoutElement>();
-    e->SetIgnoreLayout(JsonValues::Flag(spec, "ignoreLayout", false));
-    e->SetMinSize(JsonValues::Number(spec, "minWidth", -1),
-                  JsonValues::Number(spec, "minHeight", -1));
-    e->SetPreferredSize(JsonValues::Number(spec, "preferredWidth", -1),
-                        JsonValues::Number(spec, "preferredHeight", -1));
-    e->SetFlexibleSize(JsonValues::Number(spec, "flexibleWidth", -1),
-                       JsonValues::Number(spec, "flexibleHeight", -1));
+    e->SetIgnoreLayout(JsonValues::Flag(desc, "ignoreLayout", false));
+    e->SetMinSize(JsonValues::Number(desc, "minWidth", -1),
+                  JsonValues::Number(desc, "minHeight", -1));
+    e->SetPreferredSize(JsonValues::Number(desc, "preferredWidth", -1),
+                        JsonValues::Number(desc, "preferredHeight", -1));
+    e->SetFlexibleSize(JsonValues::Number(desc, "flexibleWidth", -1),
+                       JsonValues::Number(desc, "flexibleHeight", -1));
 }
 
-void ReadCanvasGroup(Node& node, const json& spec, TemplateBuildContext&) {
+void ReadCanvasGroup(Node& node, const json& desc, TemplateBuildContext&) {
     auto* g = node.AddComponent<CanvasGroup>();
-    g->SetAlpha(JsonValues::Number(spec, "alpha", 1));
-    g->SetInteractable(JsonValues::Flag(spec, "interactable", true));
-    g->SetBlocksRaycasts(JsonValues::Flag(spec, "blocksRaycasts", true));
+    g->SetAlpha(JsonValues::Number(desc, "alpha", 1));
+    g->SetInteractable(JsonValues::Flag(desc, "interactable", true));
+    g->SetBlocksRaycasts(JsonValues::Flag(desc, "blocksRaycasts", true));
 }
 
 // A view pool whose instances live under this node: {"type": "Pool", "name": "ChatContent",
 // "prefabs": {"ChatBubble": "Prefabs/UI/Chat/ChatBubble"}}.
-void ReadPool(Node& node, const json& spec, TemplateBuildContext& ctx) {
-    const std::string name = JsonValues::Str(spec, "name");
+void ReadPool(Node& node, const json& desc, TemplateBuildContext& ctx) {
+    const std::string name = JsonValues::Str(desc, "name");
     if (name.empty()) {
         ctx.Error("Pool without \"name\"");
         return;
     }
     ViewPools::CreatePool(name, &node);
-    if (const auto it = spec.find("prefabs"); it != spec.end() && it->is_object()) {
+    if (const auto it = desc.find("prefabs"); it != desc.end() && it->is_object()) {
         for (const auto& [prefab, path] : it->items()) {
             if (!path.is_string() || !ViewPools::AddPrefab(name, prefab, path.get<std::string>())) {
                 ctx.Error("pool " + name + ": no template for " + prefab);
@@ -302,7 +302,7 @@ void ReadPool(Node& node, const json& spec, TemplateBuildContext& ctx) {
 // {"type": "Animator", "default": "Wait", "layers": {"Base Layer": {"Play": {"frames": [...],
 // "fps": 6, "loop": true, "tracks": [{"property": "scale", "from": 1, "to": 1.2, "duration": 0.5,
 // "loop": "pingpong", "ease": "inOutSine"}]}}}}
-void ReadAnimator(Node& node, const json& spec, TemplateBuildContext& ctx) {
+void ReadAnimator(Node& node, const json& desc, TemplateBuildContext& ctx) {
     auto* a = node.AddComponent<Animator>();
     static const std::map<std::string, Ease> eases = {
         {"linear", Ease::Linear},         {"inQuad", Ease::InQuad},
@@ -311,8 +311,8 @@ void ReadAnimator(Node& node, const json& spec, TemplateBuildContext& ctx) {
         {"inOutSine", Ease::InOutSine},   {"outBack", Ease::OutBack},
         {"inOutCubic", Ease::InOutCubic},
     };
-    const auto layers = spec.find("layers");
-    if (layers == spec.end() || !layers->is_object()) {
+    const auto layers = desc.find("layers");
+    if (layers == desc.end() || !layers->is_object()) {
         ctx.Error("Animator without \"layers\"");
         return;
     }
@@ -345,49 +345,49 @@ void ReadAnimator(Node& node, const json& spec, TemplateBuildContext& ctx) {
             a->AddState(layer, name, std::move(state));
         }
     }
-    a->SetDefaultState(JsonValues::Str(spec, "default"));
+    a->SetDefaultState(JsonValues::Str(desc, "default"));
 }
 
-void ReadParticles(Node& node, const json& spec, TemplateBuildContext& ctx) {
+void ReadParticles(Node& node, const json& desc, TemplateBuildContext& ctx) {
     auto* p = node.AddComponent<ParticleSystem>();
     ParticleSystem::Settings s;
-    s.sprite = JsonValues::Str(spec, "sprite");
-    s.rate = JsonValues::Number(spec, "rate", s.rate);
-    s.burst = static_cast<int>(JsonValues::Number(spec, "burst", static_cast<float>(s.burst)));
-    s.duration = JsonValues::Number(spec, "duration", s.duration);
-    s.looping = JsonValues::Flag(spec, "looping", s.looping);
-    s.lifetime = JsonValues::Number(spec, "lifetime", s.lifetime);
-    s.speedMin = JsonValues::Number(spec, "speedMin", s.speedMin);
-    s.speedMax = JsonValues::Number(spec, "speedMax", s.speedMax);
-    s.angleMin = JsonValues::Number(spec, "angleMin", s.angleMin);
-    s.angleMax = JsonValues::Number(spec, "angleMax", s.angleMax);
-    s.gravity = JsonValues::Number(spec, "gravity", s.gravity);
-    s.startSize = JsonValues::Number(spec, "startSize", s.startSize);
-    s.endSize = JsonValues::Number(spec, "endSize", s.endSize);
-    if (const auto it = spec.find("startColor"); it != spec.end())
+    s.sprite = JsonValues::Str(desc, "sprite");
+    s.rate = JsonValues::Number(desc, "rate", s.rate);
+    s.burst = static_cast<int>(JsonValues::Number(desc, "burst", static_cast<float>(s.burst)));
+    s.duration = JsonValues::Number(desc, "duration", s.duration);
+    s.looping = JsonValues::Flag(desc, "looping", s.looping);
+    s.lifetime = JsonValues::Number(desc, "lifetime", s.lifetime);
+    s.speedMin = JsonValues::Number(desc, "speedMin", s.speedMin);
+    s.speedMax = JsonValues::Number(desc, "speedMax", s.speedMax);
+    s.angleMin = JsonValues::Number(desc, "angleMin", s.angleMin);
+    s.angleMax = JsonValues::Number(desc, "angleMax", s.angleMax);
+    s.gravity = JsonValues::Number(desc, "gravity", s.gravity);
+    s.startSize = JsonValues::Number(desc, "startSize", s.startSize);
+    s.endSize = JsonValues::Number(desc, "endSize", s.endSize);
+    if (const auto it = desc.find("startColor"); it != desc.end())
         s.startColor = JsonValues::ColorOf(*it).value_or(s.startColor);
-    if (const auto it = spec.find("endColor"); it != spec.end())
+    if (const auto it = desc.find("endColor"); it != desc.end())
         s.endColor = JsonValues::ColorOf(*it).value_or(s.endColor);
     s.maxParticles = static_cast<int>(
-        JsonValues::Number(spec, "maxParticles", static_cast<float>(s.maxParticles)));
-    s.playOnEnable = JsonValues::Flag(spec, "playOnEnable", false);
-    s.seed = static_cast<std::uint32_t>(JsonValues::Number(spec, "seed", 1));
+        JsonValues::Number(desc, "maxParticles", static_cast<float>(s.maxParticles)));
+    s.playOnEnable = JsonValues::Flag(desc, "playOnEnable", false);
+    s.seed = static_cast<std::uint32_t>(JsonValues::Number(desc, "seed", 1));
     p->SetSettings(s);
     p->SetRaycastTarget(false);
 }
 
-void ReadNoise(Node& node, const json& spec, TemplateBuildContext& ctx) {
+void ReadNoise(Node& node, const json& desc, TemplateBuildContext& ctx) {
     auto* n = node.AddComponent<NoiseOverlay>();
-    ReadGraphic(*n, spec, ctx, false);
-    n->SetAlpha(JsonValues::Number(spec, "alpha", 0));
-    n->SetEnabled(JsonValues::Flag(spec, "enabled", false));
+    ReadGraphic(*n, desc, ctx, false);
+    n->SetAlpha(JsonValues::Number(desc, "alpha", 0));
+    n->SetEnabled(JsonValues::Flag(desc, "enabled", false));
 }
 
-void ReadGlitch(Node& node, const json& spec, TemplateBuildContext&) {
+void ReadGlitch(Node& node, const json& desc, TemplateBuildContext&) {
     auto* g = node.AddComponent<GlitchEffect>();
-    g->SetIntensity(JsonValues::Number(spec, "intensity", 0.5f));
-    g->SetDisplacementMap(JsonValues::Str(spec, "displacementMap"));
-    g->SetEnabled(JsonValues::Flag(spec, "enabled", false));
+    g->SetIntensity(JsonValues::Number(desc, "intensity", 0.5f));
+    g->SetDisplacementMap(JsonValues::Str(desc, "displacementMap"));
+    g->SetEnabled(JsonValues::Flag(desc, "enabled", false));
 }
 
 template <typename T>
