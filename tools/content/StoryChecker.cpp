@@ -182,6 +182,29 @@ void StoryChecker::CheckRequired(const StoryModel& model) {
     if (!has(model.terms, [](const TermSource& t) { return t.data.termid == 30002; }))
         m_diag.Error(firstOf(model.terms),
                      "term 30002 is missing: the first article's tutorial scrolls to it");
+    // The first article's tutorial centres term 30002; the think-table tutorial starts from
+    // item 20001.
+    for (const auto& a : model.articles) {
+        if (a.data.chapterid != kFirstArticle)
+            continue;
+        const bool tagged = std::any_of(a.clues.begin(), a.clues.end(), [](const ClueTag& c) {
+            return c.kind == StoryTagType::TERM && c.id == 30002;
+        });
+        if (!tagged)
+            m_diag.Warning(a.where,
+                           "article 1001 does not show term 30002, which its tutorial "
+                           "scrolls to");
+    }
+    const bool thinkTutorial =
+        std::any_of(model.sheets.begin(), model.sheets.end(), [](const SheetSource& s) {
+            return s.data.triggertype == static_cast<int>(DSTriggerType::TRI_ITEM) &&
+                   s.data.itemid == 20001;
+        });
+    if (has(model.items, [](const ItemSource& i) { return i.data.itemid == 20001; }) &&
+        !thinkTutorial)
+        m_diag.Warning(firstOf(model.items),
+                       "no sheet starts from item 20001, the think table's "
+                       "first item");
     for (int step = 1; step <= kGuideSteps; ++step) {
         if (!has(model.guides, [step](const GuideSource& g) { return g.step.Id == step; }))
             m_diag.Error(firstOf(model.guides),

@@ -89,7 +89,9 @@ public:
             "> 打错了。\n"
             "N: 读完它。\n\n"
             "=== sheet 周可可:1:main\nstart: character\nafter-article: 1001\n\n"
-            "周可可: 哈喽！\n";
+            "周可可: 哈喽！\n\n"
+            "=== sheet N:5:branch\nstart: item 20001\nafter-article: 1001\n\n"
+            "> 你看这张截图。\nN: 嗯。\n";
         return files;
     }
 
