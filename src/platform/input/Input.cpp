@@ -71,6 +71,21 @@ void Input::SetPointer(Vector2 pixel, bool down, bool up) {
     }
 }
 
+void Input::Vibrate(int milliseconds) {
+    static SDL_Haptic* haptic = [] {
+        if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0 || SDL_NumHaptics() < 1)
+            return static_cast<SDL_Haptic*>(nullptr);
+        SDL_Haptic* h = SDL_HapticOpen(0);
+        if (h && SDL_HapticRumbleInit(h) != 0) {
+            SDL_HapticClose(h);
+            h = nullptr;
+        }
+        return h;
+    }();
+    if (haptic)
+        SDL_HapticRumblePlay(haptic, 0.75f, static_cast<Uint32>(milliseconds));
+}
+
 void Input::OpenSensor() {
     if (s_sensor)
         return;

@@ -20,6 +20,8 @@ public:
     static Vector2 PointerPosition() { return s_position; }
     static Vector3 Acceleration() { return s_acceleration; }
     static bool HasAccelerometer() { return s_sensor != nullptr; }
+    // Vibrates the device when it has a rumble device (a phone's vibrator); nothing otherwise.
+    static void Vibrate(int milliseconds = 400);
 
     // --- the frame loop and the test driver feed these
     static void BeginFrame();

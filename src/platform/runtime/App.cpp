@@ -31,6 +31,10 @@ bool DummyVideo() {
 
 }  // namespace
 
+std::string App::Version() {
+    return FOGTALK_VERSION;
+}
+
 App::App(AppOptions options) : m_options(std::move(options)) {
     s_instance = this;
     m_targetFrameRate = m_options.targetFrameRate;

@@ -36,6 +36,8 @@ struct AppOptions {
 class App {
 public:
     static App* Instance() { return s_instance; }
+    // The application's version ("0.1.0").
+    static std::string Version();
 
     explicit App(AppOptions options);
     ~App();
