@@ -1,5 +1,6 @@
 #include "platform/runtime/SpriteBridge.h"
 
+#include "platform/render/GreyTextures.h"
 #include "platform/render/SpriteResolver.h"
 #include "platform/sprites/Sprites.h"
 
@@ -35,6 +36,11 @@ void SpriteBridge::Attach(SDL_Renderer* renderer, float pixelsPerUnit) {
 }
 
 void SpriteBridge::SetPixelsPerUnit(float pixelsPerUnit) {
+    if (pixelsPerUnit == g_pixelsPerUnit)
+        return;
+    // Pictures are made again for the new scale; grey copies of the old ones must not outlive
+    // their textures.
+    GreyTextures::Clear();
     g_pixelsPerUnit = pixelsPerUnit;
     Sprites::SetPixelsPerUnit(pixelsPerUnit);
 }

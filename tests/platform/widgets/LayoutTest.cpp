@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "platform/base/LogCapture.h"
+#include "platform/runtime/SceneRegistry.h"
 #include "platform/widgets/ContentSizeFitter.h"
 #include "platform/widgets/HorizontalLayoutGroup.h"
 #include "platform/widgets/LayoutElement.h"
@@ -115,6 +117,31 @@ TEST_F(LayoutTest, EndOfFrameCallbacksRunAfterTheFrameIsDrawn) {
     Root().CreateChild("N");
     app->Step(1.0 / 60);
     EXPECT_EQ(frameAtCall, 1);
+}
+
+}  // namespace
+}  // namespace fog
+
+namespace fog {
+namespace {
+
+TEST_F(LayoutTest, ScenesAreBuiltByNameAtTheStartOfTheNextFrame) {
+    int built = 0;
+    SceneRegistry::Register("TestScene", [&built](Node& root) {
+        ++built;
+        root.CreateChild("FromScene");
+    });
+    Root().CreateChild("Old");
+    EXPECT_TRUE(app->LoadScene("TestScene"));
+    EXPECT_EQ(built, 0);
+    app->Step(1.0 / 60);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(app->CurrentScene(), "TestScene");
+    EXPECT_EQ(Root().Find("Old"), nullptr);
+    EXPECT_NE(Root().Find("FromScene"), nullptr);
+    LogCapture log;
+    EXPECT_FALSE(app->LoadScene("NoSuchScene"));
+    EXPECT_TRUE(log.Contains("SYSTEM: No scene named NoSuchScene"));
 }
 
 }  // namespace

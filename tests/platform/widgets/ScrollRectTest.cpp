@@ -79,3 +79,35 @@ TEST_F(ScrollRectTest, ReleasedDragKeepsMovingWithInertiaThenStops) {
 
 }  // namespace
 }  // namespace fog
+
+namespace fog {
+namespace {
+
+TEST_F(ScrollRectTest, HorizontalPositionsAndTheScrollbarDriveEachOther) {
+    // A horizontal strip: 900 units of content in the 300-unit view, anchored at its left.
+    Node* strip = Root().CreateChild("Strip");
+    strip->Rect().SetSizeDelta({300, 100});
+    strip->AddComponent<Image>();
+    auto* h = strip->AddComponent<ScrollRect>();
+    h->SetHorizontal(true);
+    h->SetVertical(false);
+    Node* cards = strip->CreateChild("Cards");
+    cards->Rect().SetAnchors({0, 0}, {0, 1});
+    cards->Rect().SetPivot({0, 0.5f});
+    cards->Rect().SetSizeDelta({900, 0});
+    h->SetContent(cards);
+    EXPECT_FLOAT_EQ(h->HorizontalNormalizedPosition(), 0.0f);
+    h->SetNormalizedPosition({1, 0});
+    EXPECT_FLOAT_EQ(cards->Rect().AnchoredPosition().x, -600);
+    EXPECT_FLOAT_EQ(cards->Rect().AnchoredPosition().y, 0);  // the fixed axis does not move
+
+    // Setting the vertical bar scrolls the vertical view, and the value follows scrolling.
+    bar->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(content->Rect().AnchoredPosition().y, 300);
+    EXPECT_FLOAT_EQ(bar->Size(), 0.4f);
+    scroll->SetVerticalNormalizedPosition(0.25f);
+    EXPECT_FLOAT_EQ(bar->Value(), 0.25f);
+}
+
+}  // namespace
+}  // namespace fog
