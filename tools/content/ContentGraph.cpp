@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "OptimisticPlay.h"
 #include "StoryChecker.h"
 
 extern char** environ;
@@ -63,6 +64,12 @@ std::string ContentGraph::ToDot(const StoryModel& model) {
     std::string dot =
         "digraph story {\n  rankdir=LR;\n  node [fontname=\"Noto Sans CJK SC\"];\n"
         "  edge [fontname=\"Noto Sans CJK SC\", fontsize=10];\n";
+    // What no path of play reaches is drawn with a red dashed border.
+    const OptimisticPlay play = OptimisticPlay::Run(model);
+    auto reach = [](bool reached) {
+        return reached ? std::string()
+                       : std::string(", color=red, penwidth=2, style=\"filled,dashed\"");
+    };
     std::set<int> sheets;
     auto sheetNode = [](int id) { return fmt::format("s{0}", id); };
     for (const auto& s : model.sheets) {
@@ -71,15 +78,17 @@ std::string ContentGraph::ToDot(const StoryModel& model) {
                             : s.data.triggertype == 2 ? "palegreen"
                                                       : "khaki";
         dot += fmt::format(
-            "  {0} [shape=box, style=filled, fillcolor={1}, label={2}];\n", sheetNode(s.data.dsid),
-            color,
+            "  {0} [shape=box, style=filled, fillcolor={1}{3}, label={2}];\n",
+            sheetNode(s.data.dsid), color,
             Quote(StoryChecker::SheetName(s.data.dsid) + "\n" + TriggerName(s.data.triggertype) +
-                  (s.data.edittag == 5 ? ", shake" : "")));
+                  (s.data.edittag == 5 ? ", shake" : "")),
+            reach(play.sheets.count(s.data.dsid) > 0));
     }
     for (const auto& a : model.articles)
-        dot += fmt::format("  a{0} [shape=note, style=filled, fillcolor=white, label={1}];\n",
+        dot += fmt::format("  a{0} [shape=note, style=filled, fillcolor=white{2}, label={1}];\n",
                            a.data.chapterid,
-                           Quote(fmt::format("{0}\n{1}", a.data.chapterid, Short(a.data.title))));
+                           Quote(fmt::format("{0}\n{1}", a.data.chapterid, Short(a.data.title))),
+                           reach(play.articles.count(a.data.chapterid) > 0));
     for (const auto& i : model.items)
         dot += fmt::format("  i{0} [shape=ellipse, style=filled, fillcolor={1}, label={2}];\n",
                            i.data.itemid, i.data.isdir ? "orange" : "lightyellow",

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "OptimisticPlay.h"
 #include "core/CommonDefine.h"
 
 namespace fog::content {
@@ -378,94 +379,6 @@ void StoryChecker::CheckClues(const StoryModel& model) {
     }
 }
 
-namespace {
-
-// What an optimistic play reaches: everything that can happen at some point happens. What
-// stays out of reach in it can never be reached by a player.
-struct Play {
-    std::unordered_set<int> characters, sheets, articles, items;
-};
-
-// `pending`: a sheet that has started and not ended — its lines unlock their clues, but
-// nothing that waits for its end happens.
-Play PlayOptimistically(const StoryModel& model, int pending = 0) {
-    Play p;
-    std::unordered_set<int> unlockList;
-    if (model.tuning)
-        unlockList.insert(model.tuning->config.m_characterUnlockDsList.begin(),
-                          model.tuning->config.m_characterUnlockDsList.end());
-    for (const auto& c : model.characters)
-        if (c.state.IsUnlock)
-            p.characters.insert(c.state.Id);
-    std::unordered_set<int> unlockedItems;
-    for (const auto& i : model.items)
-        if (i.unlockedAtStart)
-            unlockedItems.insert(i.data.itemid);
-    std::unordered_map<int, int> itemHome;
-    for (const auto& a : model.articles)
-        for (const auto& c : a.clues)
-            if (c.kind == StoryTagType::ITEM)
-                itemHome.emplace(c.id, a.data.chapterid);
-    std::unordered_map<int, int> articleOpens;
-    for (const auto& a : model.articles)
-        if (a.opensArticle)
-            articleOpens[a.data.chapterid] = a.opensArticle;
-
-    auto finished = [&](int dsid) { return dsid != pending && p.sheets.count(dsid) > 0; };
-    auto mayStart = [&](const SheetSource& s) {
-        const DialogSheetData& d = s.data;
-        const auto trigger = static_cast<DSTriggerType>(d.triggertype);
-        const bool unlocked = p.characters.count(d.GetCharacterId()) ||
-                              (trigger != DSTriggerType::TRI_PLAYER && unlockList.count(d.dsid));
-        if (!unlocked)
-            return false;
-        if (trigger == DSTriggerType::TRI_ITEM)
-            return p.items.count(d.itemid) &&
-                   (d.unlockchapterid == 0 || p.articles.count(d.unlockchapterid));
-        return (d.beginchapterid == 0 || p.articles.count(d.beginchapterid)) &&
-               (d.enabledbyitemid == 0 || p.items.count(d.enabledbyitemid)) &&
-               (d.enabledbydsid == 0 || finished(d.enabledbydsid));
-    };
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (const auto& s : model.sheets) {
-            if (p.sheets.count(s.data.dsid) || !mayStart(s))
-                continue;
-            p.sheets.insert(s.data.dsid);
-            changed = true;
-            if (unlockList.count(s.data.dsid))
-                p.characters.insert(s.data.GetCharacterId());
-            for (const auto& sentence : s.data.sentences)
-                if (sentence.unlockitemid)
-                    unlockedItems.insert(sentence.unlockitemid);
-            if (s.opensArticle && s.data.dsid != pending)
-                p.articles.insert(s.opensArticle);
-        }
-        for (int a : std::vector<int>(p.articles.begin(), p.articles.end())) {
-            auto it = articleOpens.find(a);
-            if (it != articleOpens.end() && p.articles.insert(it->second).second)
-                changed = true;
-            if (a == kFirstArticle && p.articles.insert(kPreviewArticle).second)
-                changed = true;
-        }
-        for (const auto& i : model.items) {
-            const int id = i.data.itemid;
-            if (p.items.count(id) || !unlockedItems.count(id))
-                continue;
-            auto home = itemHome.find(id);
-            if (home == itemHome.end() || !p.articles.count(home->second))
-                continue;
-            if (i.data.preitemid && !p.items.count(i.data.preitemid))
-                continue;
-            p.items.insert(id);
-            changed = true;
-        }
-    }
-    return p;
-}
-
-}  // namespace
-
 void StoryChecker::CheckReachability(const StoryModel& model) {
     std::unordered_set<int> unlockList;
     int resurrection = 0;
@@ -474,7 +387,7 @@ void StoryChecker::CheckReachability(const StoryModel& model) {
                           model.tuning->config.m_characterUnlockDsList.end());
         resurrection = model.tuning->config.m_resurrectionDsId;
     }
-    const Play play = PlayOptimistically(model);
+    const OptimisticPlay play = OptimisticPlay::Run(model);
     const auto& characters = play.characters;
     const auto& sheets = play.sheets;
     const auto& articles = play.articles;
@@ -490,7 +403,7 @@ void StoryChecker::CheckReachability(const StoryModel& model) {
     for (const auto& s : model.sheets) {
         if (!sheets.count(s.data.dsid))
             continue;
-        std::optional<Play> during;
+        std::optional<OptimisticPlay> during;
         for (std::size_t i = 0; i < s.data.sentences.size(); ++i) {
             const int answer = s.data.sentences[i].answeritemid;
             if (answer == 0)
@@ -501,7 +414,7 @@ void StoryChecker::CheckReachability(const StoryModel& model) {
                 continue;
             }
             if (!during)
-                during = PlayOptimistically(model, s.data.dsid);
+                during = OptimisticPlay::Run(model, s.data.dsid);
             if (!during->items.count(answer))
                 m_diag.Warning(s.sentenceSources[i].where,
                                fmt::format("the answer {0} cannot be in the notebook while this "

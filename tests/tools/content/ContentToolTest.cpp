@@ -155,6 +155,7 @@ TEST(ContentTool, BuildWithoutAKeyWritesNothing) {
 
 TEST(ContentTool, GraphWritesTheStoryStructure) {
     StoryFixture story;
+    story.Set("x.txt", "=== article 2001\ntitle: 孤岛\n\n没有人来。\n");
     const std::string src = story.Write();
     const fs::path dot = fs::path(story.Root()) / "story.dot";
     ASSERT_EQ(Tool({"graph", src, dot.string()}).code, 0);
@@ -162,6 +163,13 @@ TEST(ContentTool, GraphWritesTheStoryStructure) {
     EXPECT_NE(text.find("s65793 -> a1001 [penwidth=2, label=\"opens\"]"), std::string::npos)
         << text;
     EXPECT_NE(text.find("a1001 -> s66305 [style=dashed, label=\"after\"]"), std::string::npos)
+        << text;
+    // Out of reach: drawn red.
+    EXPECT_NE(text.find("a2001 [shape=note, style=filled, fillcolor=white, color=red"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("a1001 [shape=note, style=filled, fillcolor=white, label="),
+              std::string::npos)
         << text;
     if (!fs::exists("/usr/bin/dot"))
         GTEST_SKIP() << "Graphviz is not installed";
