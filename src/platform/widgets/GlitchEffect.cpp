@@ -2,10 +2,47 @@
 
 #include <algorithm>
 
+#include <SDL_image.h>
+
+#include "platform/base/Logger.h"
+#include "platform/base/Resources.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Invalidation.h"
 
 namespace fog {
+
+void GlitchEffect::SetDisplacementMap(std::string sprite) {
+    m_displacementMap = std::move(sprite);
+    m_map.clear();
+    m_mapWidth = m_mapHeight = 0;
+    if (m_displacementMap.empty())
+        return;
+    const auto bytes = Resources::ReadBytes("sprites/" + m_displacementMap + ".png");
+    SDL_Surface* raw =
+        bytes ? IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1)
+              : nullptr;
+    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (raw)
+        SDL_FreeSurface(raw);
+    if (!s) {
+        Logger::Warning("SYSTEM", "No displacement map {0}", m_displacementMap);
+        return;
+    }
+    m_mapWidth = s->w;
+    m_mapHeight = s->h;
+    m_map.resize(static_cast<std::size_t>(s->w) * s->h);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const Uint32 p = row[x];
+            m_map[static_cast<std::size_t>(y) * s->w + x] =
+                (((p >> 16) & 255) * 77 + ((p >> 8) & 255) * 150 + (p & 255) * 29) /
+                (256.0f * 255.0f);
+        }
+    }
+    SDL_FreeSurface(s);
+}
 
 void GlitchEffect::OnEnable() {
     PostEffect::Register(this);
@@ -33,10 +70,19 @@ void GlitchEffect::Apply(Renderer& renderer, SDL_Texture* frame) {
     SDL_SetTextureAlphaMod(frame, 255);
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
     SDL_RenderClear(sdl);
+    const bool mapped = !m_map.empty();
+    const int mapRow = mapped ? static_cast<int>((d(m_rng) * 0.5f + 0.5f) * (m_mapHeight - 1)) : 0;
     for (int y = 0; y < h; y += band) {
-        const float r = d(m_rng);
-        // Most bands stay put; a few jump, like a broken signal.
-        const int shift = std::abs(r) > 0.6f ? static_cast<int>(r * maxShift) : 0;
+        int shift = 0;
+        if (mapped) {
+            const int x = std::min(m_mapWidth - 1, y * m_mapWidth / std::max(1, h));
+            const float b = m_map[static_cast<std::size_t>(mapRow) * m_mapWidth + x];
+            shift = static_cast<int>((b - 0.5f) * 2.0f * maxShift);
+        } else {
+            // Most bands stay put; a few jump, like a broken signal.
+            const float r = d(m_rng);
+            shift = std::abs(r) > 0.6f ? static_cast<int>(r * maxShift) : 0;
+        }
         const int bh = std::min(band, h - y);
         const SDL_Rect src{0, y, w, bh};
         const SDL_Rect dst{shift, y, w, bh};
