@@ -78,17 +78,21 @@ int main(int argc, char** argv) {
         scene = fog::SceneRegistry::Has(fog::GameScenes::kStart) ? fog::GameScenes::kStart
                                                                  : fog::GalleryScene::kName;
     }
-    fog::App app(options);
-    if (!app.Ok())
-        return 1;
-    if (!app.LoadSceneNow(scene))
-        return 1;
-    if (!screenshot.empty()) {
-        // Fixed frame times, so the picture depends only on the frame count.
-        for (int f = 0; f < frames; ++f)
-            app.Step(1.0 / 60.0);
-        return app.SaveScreenshot(screenshot) ? 0 : 1;
-    }
-    app.Run();
-    return 0;
+    const int status = [&] {
+        fog::App app(options);
+        if (!app.Ok())
+            return 1;
+        if (!app.LoadSceneNow(scene))
+            return 1;
+        if (!screenshot.empty()) {
+            // Fixed frame times, so the picture depends only on the frame count.
+            for (int f = 0; f < frames; ++f)
+                app.Step(1.0 / 60.0);
+            return app.SaveScreenshot(screenshot) ? 0 : 1;
+        }
+        app.Run();
+        return 0;
+    }();
+    SDL_Quit();
+    return status;
 }
