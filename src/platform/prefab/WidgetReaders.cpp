@@ -242,6 +242,7 @@ void ReadLayoutGroup(LayoutGroup& g, const json& desc, TemplateBuildContext& ctx
         g.SetChildAlignment(a);
     g.SetChildControlSize(JsonValues::Flag(desc, "controlWidth", true),
                           JsonValues::Flag(desc, "controlHeight", true));
+    g.SetReverseArrangement(JsonValues::Flag(desc, "reverse", false));
     g.SetChildForceExpand(JsonValues::Flag(desc, "expandWidth", false),
                           JsonValues::Flag(desc, "expandHeight", false));
 }

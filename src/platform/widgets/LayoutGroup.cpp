@@ -52,6 +52,13 @@ void LayoutGroup::SetChildForceExpand(bool width, bool height) {
     Invalidation::LayoutChanged();
 }
 
+void LayoutGroup::SetReverseArrangement(bool on) {
+    if (on == m_reverse)
+        return;
+    m_reverse = on;
+    Invalidation::LayoutChanged();
+}
+
 void LayoutGroup::OnEnable() {
     Invalidation::LayoutChanged();
 }
@@ -67,6 +74,8 @@ std::vector<Node*> LayoutGroup::LayoutChildren() const {
         if (c->ActiveSelf() && !LayoutUtility::IgnoresLayout(*c))
             out.push_back(c);
     }
+    if (m_reverse)
+        std::reverse(out.begin(), out.end());
     return out;
 }
 

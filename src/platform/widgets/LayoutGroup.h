@@ -46,6 +46,9 @@ public:
     void SetChildControlSize(bool width, bool height);
     void SetChildForceExpand(bool width, bool height);
     bool IsVertical() const { return m_vertical; }
+    // Children in reverse sibling order: the last sibling comes first (at the top or left).
+    void SetReverseArrangement(bool on);
+    bool ReverseArrangement() const { return m_reverse; }
 
     void CalculateLayoutInputHorizontal() override { CalcAlongAxis(0); }
     void CalculateLayoutInputVertical() override { CalcAlongAxis(1); }
@@ -74,6 +77,7 @@ private:
     void SetChildAlongAxis(Node& child, int axis, float pos, float size, bool setSize) const;
 
     bool m_vertical;
+    bool m_reverse = false;
     Padding m_padding;
     float m_spacing = 0;
     TextAnchor m_alignment = TextAnchor::UpperLeft;

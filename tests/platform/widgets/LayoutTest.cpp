@@ -66,6 +66,11 @@ TEST_F(LayoutTest, SiblingOrderIsLayoutOrderAndInactiveChildrenTakeNoSpace) {
     EXPECT_FLOAT_EQ(TopLeft(*c).x, 0);
     EXPECT_FLOAT_EQ(TopLeft(*a).x, 90);
     EXPECT_FLOAT_EQ(group->PreferredWidth(), 130);
+    // Reversed, the last sibling comes first: a list whose later siblings rank higher.
+    group->SetReverseArrangement(true);
+    app->Step(1.0 / 60);
+    EXPECT_FLOAT_EQ(TopLeft(*a).x, 0);
+    EXPECT_FLOAT_EQ(TopLeft(*c).x, 50);
 }
 
 TEST_F(LayoutTest, FitterSizesContentToItsGroupAndLayoutRunsOnlyWhenMarked) {
