@@ -1,6 +1,7 @@
 #include "core/JsonReader.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -92,7 +93,7 @@ void JsonReader::BeginObject() {
         throw TypeError{};
     }
     ++m_at;
-    m_first.push_back(true);
+    m_open.push_back({true, true});
 }
 
 bool JsonReader::NextKey(std::string& key) {
@@ -101,12 +102,12 @@ bool JsonReader::NextKey(std::string& key) {
         throw SyntaxError{};
     if (*m_at == '}') {
         ++m_at;
-        m_first.pop_back();
+        m_open.pop_back();
         return false;
     }
-    if (!m_first.back())
+    if (!m_open.back().first)
         Expect(',');
-    m_first.back() = false;
+    m_open.back().first = false;
     SkipWhitespace();
     if (m_at >= m_end || *m_at != '"')
         throw SyntaxError{};
@@ -122,7 +123,7 @@ void JsonReader::BeginArray() {
         throw TypeError{};
     }
     ++m_at;
-    m_first.push_back(true);
+    m_open.push_back({false, true});
 }
 
 bool JsonReader::NextElement() {
@@ -131,17 +132,18 @@ bool JsonReader::NextElement() {
         throw SyntaxError{};
     if (*m_at == ']') {
         ++m_at;
-        m_first.pop_back();
+        m_open.pop_back();
         return false;
     }
-    if (!m_first.back())
+    if (!m_open.back().first)
         Expect(',');
-    m_first.back() = false;
+    m_open.back().first = false;
     return true;
 }
 
-std::string_view JsonReader::ScanNumber() {
+std::string_view JsonReader::ScanNumber(bool* integral) {
     const char* start = m_at;
+    bool whole = true;
     if (m_at < m_end && *m_at == '-')
         ++m_at;
     if (m_at >= m_end)
@@ -155,6 +157,7 @@ std::string_view JsonReader::ScanNumber() {
         throw SyntaxError{};
     }
     if (m_at < m_end && *m_at == '.') {
+        whole = false;
         ++m_at;
         if (m_at >= m_end || !IsDigit(*m_at))
             throw SyntaxError{};
@@ -162,6 +165,7 @@ std::string_view JsonReader::ScanNumber() {
             ++m_at;
     }
     if (m_at < m_end && (*m_at == 'e' || *m_at == 'E')) {
+        whole = false;
         ++m_at;
         if (m_at < m_end && (*m_at == '+' || *m_at == '-'))
             ++m_at;
@@ -170,35 +174,47 @@ std::string_view JsonReader::ScanNumber() {
         while (m_at < m_end && IsDigit(*m_at))
             ++m_at;
     }
-    return {start, static_cast<std::size_t>(m_at - start)};
+    const std::string_view number(start, static_cast<std::size_t>(m_at - start));
+    // As in the library, a number too large for a floating value is not JSON.
+    if (integral)
+        *integral = whole;
+    if ((!whole || number.size() > 19) &&
+        !std::isfinite(std::strtod(std::string(number).c_str(), nullptr))) {
+        throw SyntaxError{};
+    }
+    return number;
 }
 
-std::int64_t JsonReader::ReadInteger() {
+JsonReader::Number JsonReader::ReadNumber() {
     const Kind kind = Peek();
-    if (kind == Kind::Bool)
-        return ReadBool() ? 1 : 0;
+    Number n;
+    if (kind == Kind::Bool) {
+        n.i = ReadBool() ? 1 : 0;
+        return n;
+    }
     if (kind != Kind::Number) {
         Skip();
         throw TypeError{};
     }
-    const std::string_view number = ScanNumber();
-    std::int64_t value = 0;
-    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (ec == std::errc() && end == number.data() + number.size())
-        return value;
-    std::uint64_t unsignedValue = 0;
-    auto [uend, uec] = std::from_chars(number.data(), number.data() + number.size(), unsignedValue);
-    if (uec == std::errc() && uend == number.data() + number.size()) {
-        return static_cast<std::int64_t>(unsignedValue);
+    bool integral = true;
+    const std::string_view number = ScanNumber(&integral);
+    const char* first = number.data();
+    const char* last = number.data() + number.size();
+    // Like the library: an integer that fits 64 bits (signed, else unsigned) stays an integer,
+    // anything else is a floating number.
+    if (integral) {
+        auto [end, ec] = std::from_chars(first, last, n.i);
+        if (ec == std::errc() && end == last)
+            return n;
+        auto [uend, uec] = std::from_chars(first, last, n.u);
+        if (uec == std::errc() && uend == last) {
+            n.kind = Number::Kind::Unsigned;
+            return n;
+        }
     }
-    // A fraction, an exponent or a value past 64 bits: read as a floating number and cut
-    // (clamped, so that no value is undefined).
-    const double d = std::strtod(std::string(number).c_str(), nullptr);
-    if (!(d > -9.2e18))
-        return std::numeric_limits<std::int64_t>::min();
-    if (!(d < 9.2e18))
-        return std::numeric_limits<std::int64_t>::max();
-    return static_cast<std::int64_t>(d);
+    n.kind = Number::Kind::Float;
+    n.d = std::strtod(std::string(number).c_str(), nullptr);
+    return n;
 }
 
 double JsonReader::ReadDouble() {
@@ -209,7 +225,7 @@ double JsonReader::ReadDouble() {
         Skip();
         throw TypeError{};
     }
-    return std::strtod(std::string(ScanNumber()).c_str(), nullptr);
+    return std::strtod(std::string(ScanNumber(nullptr)).c_str(), nullptr);
 }
 
 void JsonReader::ScanLiteral(std::string_view word) {
@@ -352,24 +368,37 @@ void JsonReader::Skip() {
             ScanLiteral(*m_at == 't' ? "true" : "false");
             return;
         case Kind::Number:
-            ScanNumber();
+            ScanNumber(nullptr);
             return;
         case Kind::String:
             ScanString(nullptr);
             return;
         case Kind::Array:
             ++m_at;
-            m_first.push_back(true);
+            m_open.push_back({false, true});
             while (NextElement())
                 Skip();
             return;
         case Kind::Object: {
             ++m_at;
-            m_first.push_back(true);
+            m_open.push_back({true, true});
             std::string key;
             while (NextKey(key))
                 Skip();
             return;
+        }
+    }
+}
+
+void JsonReader::SkipRestTo(std::size_t depth) {
+    std::string key;
+    while (m_open.size() > depth) {
+        if (m_open.back().object) {
+            while (NextKey(key))
+                Skip();
+        } else {
+            while (NextElement())
+                Skip();
         }
     }
 }

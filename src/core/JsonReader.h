@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,34 +35,91 @@ public:
     void BeginArray();
     bool NextElement();
 
-    std::int64_t ReadInteger();
+    // A number (or a boolean, as 0 or 1) converted to an integer type as the JSON library
+    // converts it: integers wrap to the type, fractions are cut, and a floating value outside
+    // the type's range gives the type's lowest value (what the processor's conversion gives).
+    template <typename T>
+    T ReadIntegral() {
+        const Number n = ReadNumber();
+        switch (n.kind) {
+            case Number::Kind::Signed:
+                return static_cast<T>(n.i);
+            case Number::Kind::Unsigned:
+                return static_cast<T>(n.u);
+            case Number::Kind::Float:
+                break;
+        }
+        constexpr double lowest = static_cast<double>(std::numeric_limits<T>::min());
+        if (n.d >= lowest && n.d < -lowest)
+            return static_cast<T>(n.d);
+        return std::numeric_limits<T>::min();
+    }
     double ReadDouble();
     bool ReadBool();
     void ReadString(std::string& out);
     // Skips one value of any kind, checking it.
     void Skip();
+
+    // Reads an object member by member: `readMember(key)` reads (or skips) the value of each.
+    // As in the library, a repeated member counts only with its last value: a member whose
+    // value has the wrong type fails the object unless a later member of the same key reads.
+    template <typename ReadMember>
+    void ReadMembers(ReadMember&& readMember) {
+        BeginObject();
+        std::vector<std::string> failed;
+        std::string key;
+        while (NextKey(key)) {
+            const std::size_t depth = m_open.size();
+            const auto known = std::find(failed.begin(), failed.end(), key);
+            try {
+                readMember(key);
+                if (known != failed.end())
+                    failed.erase(known);
+            } catch (const TypeError&) {
+                SkipRestTo(depth);
+                if (known == failed.end())
+                    failed.push_back(key);
+            }
+        }
+        if (!failed.empty())
+            throw TypeError{};
+    }
     // Only whitespace may follow the value read.
     void End();
 
 private:
+    struct Number {
+        enum class Kind { Signed, Unsigned, Float };
+        Kind kind = Kind::Signed;
+        std::int64_t i = 0;
+        std::uint64_t u = 0;
+        double d = 0;
+    };
+    Number ReadNumber();
     void SkipWhitespace();
     void Expect(char c);
-    // Scans a number and returns its text.
-    std::string_view ScanNumber();
+    // Scans a number and returns its text; `integral`: it has no fraction and no exponent.
+    std::string_view ScanNumber(bool* integral);
     void ScanString(std::string* out);
     void ScanLiteral(std::string_view word);
 
     const char* m_at;
     const char* m_end;
-    // Per open container: whether the next element is its first.
-    std::vector<bool> m_first;
+    struct Open {
+        bool object;
+        bool first;  // the next element is its first
+    };
+    // Skips what is left of the containers opened deeper than `depth`.
+    void SkipRestTo(std::size_t depth);
+
+    std::vector<Open> m_open;
 };
 
 inline void ReadJson(JsonReader& r, int& value) {
-    value = static_cast<int>(r.ReadInteger());
+    value = r.ReadIntegral<int>();
 }
 inline void ReadJson(JsonReader& r, std::int64_t& value) {
-    value = r.ReadInteger();
+    value = r.ReadIntegral<std::int64_t>();
 }
 inline void ReadJson(JsonReader& r, bool& value) {
     value = r.ReadBool();

@@ -33,14 +33,12 @@
     }                                                                                              \
     inline void ReadJson(::fog::JsonReader& fog_json_r, Type& fog_json_t) {                        \
         fog_json_t = Type{};                                                                       \
-        fog_json_r.BeginObject();                                                                  \
-        std::string fog_json_key;                                                                  \
-        while (fog_json_r.NextKey(fog_json_key)) {                                                 \
+        fog_json_r.ReadMembers([&](const std::string& fog_json_key) {                              \
             if (false) {                                                                           \
             }                                                                                      \
             NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(FOG_JSON_READ_MEMBER, __VA_ARGS__))           \
             else fog_json_r.Skip();                                                                \
-        }                                                                                          \
+        });                                                                                        \
     }
 
 #define FOG_JSON_READ_MEMBER(v1) else if (fog_json_key == #v1) ReadJson(fog_json_r, fog_json_t.v1);

@@ -138,9 +138,7 @@ template <typename K, typename V>
 void ReadJson(JsonReader& r, SerializableDictionary<K, V>& d) {
     d.keys.clear();
     d.values.clear();
-    r.BeginObject();
-    std::string key;
-    while (r.NextKey(key)) {
+    r.ReadMembers([&](const std::string& key) {
         if (key == "keys") {
             ReadJson(r, d.keys);
         } else if (key == "values") {
@@ -148,7 +146,7 @@ void ReadJson(JsonReader& r, SerializableDictionary<K, V>& d) {
         } else {
             r.Skip();
         }
-    }
+    });
     d.OnAfterDeserialize();
 }
 

@@ -38,15 +38,13 @@ inline void WriteJson(JsonWriter& w, const SerializebleDateTime& t) {
 
 inline void ReadJson(JsonReader& r, SerializebleDateTime& t) {
     t.timeInlong = 0;
-    r.BeginObject();
-    std::string key;
-    while (r.NextKey(key)) {
+    r.ReadMembers([&](const std::string& key) {
         if (key == "timeInlong") {
             ReadJson(r, t.timeInlong);
         } else {
             r.Skip();
         }
-    }
+    });
     t.OnAfterDeserialize();
 }
 

@@ -72,15 +72,13 @@ void WriteJson(JsonWriter& w, const SerializebleHashSet<T>& s) {
 template <typename T>
 void ReadJson(JsonReader& r, SerializebleHashSet<T>& s) {
     s.list.clear();
-    r.BeginObject();
-    std::string key;
-    while (r.NextKey(key)) {
+    r.ReadMembers([&](const std::string& key) {
         if (key == "list") {
             ReadJson(r, s.list);
         } else {
             r.Skip();
         }
-    }
+    });
     s.OnAfterDeserialize();
 }
 

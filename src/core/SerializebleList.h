@@ -32,15 +32,13 @@ void WriteJson(JsonWriter& w, const SerializebleList<T>& l) {
 template <typename T>
 void ReadJson(JsonReader& r, SerializebleList<T>& l) {
     l.list.clear();
-    r.BeginObject();
-    std::string key;
-    while (r.NextKey(key)) {
+    r.ReadMembers([&](const std::string& key) {
         if (key == "list") {
             ReadJson(r, l.list);
         } else {
             r.Skip();
         }
-    }
+    });
 }
 
 template <typename BasicJsonType, typename T>

@@ -100,9 +100,7 @@ GameState::ParseResult GameState::Parse(std::string_view text, GameState& out) {
         }
         GameState read;
         bool any = false;
-        reader.BeginObject();
-        std::string key;
-        while (reader.NextKey(key)) {
+        reader.ReadMembers([&](const std::string& key) {
             any = any || std::find(std::begin(kSavedMembers), std::end(kSavedMembers), key) !=
                              std::end(kSavedMembers);
             if (key == "Character") {
@@ -122,7 +120,7 @@ GameState::ParseResult GameState::Parse(std::string_view text, GameState& out) {
             } else {
                 reader.Skip();
             }
-        }
+        });
         reader.End();
         if (!any)
             return ParseResult::NotAGameState;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "content/GameDataManager.h"
 #include "fixtures/FixtureEnvironment.h"
@@ -260,6 +261,47 @@ TEST(GameStateJsonTest, SaveLoaderReadsWhatTheJsonLibraryReads) {
         if (result == GameState::ParseResult::Ok) {
             EXPECT_EQ(fast.ToJson(), reference.ToJson()) << text.substr(0, 120);
         }
+    }
+}
+
+// Damaged saves (a byte changed, a piece lost or repeated) never crash the loader and are read
+// exactly as the JSON library reads them.
+TEST(GameStateJsonTest, DamagedTextsAreReadAsTheJsonLibraryReadsThem) {
+    GameState small;
+    small.Character.CharacterList = {{1, true, 3, true}, {2, false, -1, false}};
+    small.Chat.ChatList.resize(2);
+    small.Chat.ChatList[0].FinishedDialogList = {66305};
+    small.Chat.ChatList[0].FinishedSentenceList = {{{0, 1, 2}}};
+    small.Item.ItemStateDic.Set(10001, 4);
+    small.Player.coverText = {1001, "很高兴认识你们。——叶秋云"};
+    small.Player.OfflineTime = SerializebleDateTime(DateTime::FromCivil(2026, 12, 23));
+    small.dui = "a\"b";
+    const std::string text = small.ToJson();
+    const std::string alphabet = "{}[],:\"\\0123456789-.eE+ truefalsn\xE9\x9B\xAB";
+    std::mt19937 random(7);
+    const auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    for (int i = 0; i < 3000; ++i) {
+        std::string damaged = text;
+        const std::size_t at = pick(damaged.size());
+        switch (i % 3) {
+            case 0:
+                damaged[at] = alphabet[pick(alphabet.size())];
+                break;
+            case 1:
+                damaged.erase(at, pick(8) + 1);
+                break;
+            default:
+                damaged.insert(at, damaged.substr(at, pick(12) + 1));
+                break;
+        }
+        GameState fast;
+        GameState reference;
+        const auto result = GameState::Parse(damaged, fast);
+        ASSERT_EQ(result, ReadWithTheJsonLibrary(damaged, reference)) << damaged;
+        if (result == GameState::ParseResult::Ok)
+            ASSERT_EQ(fast.ToJson(), reference.ToJson()) << damaged;
     }
 }
 
