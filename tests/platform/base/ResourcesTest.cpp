@@ -1,6 +1,7 @@
 #include "platform/base/Resources.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
