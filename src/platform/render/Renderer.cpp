@@ -261,6 +261,49 @@ void Renderer::DrawFan(const TextureRegion* region, const Affine2& m, const Rect
                        indices.data(), static_cast<int>(indices.size()));
 }
 
+void Renderer::FillRectWithHole(const Affine2& m, const Rect& local, Vector2 center, float radius,
+                                Color color) {
+    if (color.a <= 0.0f)
+        return;
+    // Around the circle's bounding square: four rectangles; inside it: each quarter between the
+    // arc and the square's corner, as a fan from that corner.
+    const float x0 = center.x - radius, x1 = center.x + radius;
+    const float y0 = center.y - radius, y1 = center.y + radius;
+    auto fill = [&](float ax, float ay, float bx, float by) {
+        ax = std::max(ax, local.x);
+        ay = std::max(ay, local.y);
+        bx = std::min(bx, local.XMax());
+        by = std::min(by, local.YMax());
+        if (bx > ax && by > ay)
+            FillQuad(m, {ax, ay, bx - ax, by - ay}, color);
+    };
+    fill(local.x, y1, local.XMax(), local.YMax());
+    fill(local.x, local.y, local.XMax(), y0);
+    fill(local.x, y0, x0, y1);
+    fill(x1, y0, local.XMax(), y1);
+    const SDL_Color c = ToSdl(color);
+    const int steps = 24;
+    const float corners[4][2] = {{x1, y1}, {x0, y1}, {x0, y0}, {x1, y0}};
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> indices;
+    for (int q = 0; q < 4; ++q) {
+        const int base = static_cast<int>(verts.size());
+        const Vector2 corner = m.Apply({corners[q][0], corners[q][1]});
+        verts.push_back({{corner.x, corner.y}, c, {0, 0}});
+        for (int i = 0; i <= steps; ++i) {
+            const float a = 1.5707963f * (q + static_cast<float>(i) / steps);
+            const Vector2 p =
+                m.Apply({center.x + std::cos(a) * radius, center.y + std::sin(a) * radius});
+            verts.push_back({{p.x, p.y}, c, {0, 0}});
+            if (i > 0)
+                indices.insert(indices.end(), {base, base + i, base + i + 1});
+        }
+    }
+    ++m_drawCalls;
+    SDL_RenderGeometry(m_renderer, nullptr, verts.data(), static_cast<int>(verts.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+}
+
 SDL_Surface* Renderer::CaptureSurface() const {
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, m_pixelWidth, m_pixelHeight, 32,
                                                       SDL_PIXELFORMAT_ARGB8888);

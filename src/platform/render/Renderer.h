@@ -63,6 +63,10 @@ public:
     void DrawFan(const TextureRegion* region, const Affine2& localToPixel, const Rect& local,
                  Vector2 center, const Vector2* rim, int rimCount, Color color);
 
+    // A flat colour over the local rectangle except a circle (a mask with a hole at a spot).
+    void FillRectWithHole(const Affine2& localToPixel, const Rect& local, Vector2 center,
+                          float radius, Color color);
+
     // The current output as a surface (a copy for a window renderer); caller frees it.
     SDL_Surface* CaptureSurface() const;
     bool SavePng(const std::string& path) const;

@@ -169,6 +169,14 @@ void Image::Draw(DrawContext& ctx) {
     if (ownClip)
         renderer.SetClip(clip);
 
+    if (m_material && m_material->IsHole()) {
+        const Material::Vec4 c = m_material->GetVector("_Center");
+        renderer.FillRectWithHole(m, r, {c[0], c[1]}, m_material->GetFloat("_Radius", 80.0f),
+                                  color);
+        if (ownClip)
+            renderer.SetClip(ctx.clip);
+        return;
+    }
     std::optional<TextureRegion> region;
     if (!m_sprite.empty()) {
         const float pw = std::hypot(m.a, m.b) * r.width;

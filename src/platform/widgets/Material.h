@@ -10,9 +10,11 @@
 namespace fog {
 
 // Named properties that change how an image is drawn. The renderer understands: "Grey"
-// (drawn in greys), the floats "_MinX", "_MinY", "_MaxX", "_MaxY" (a world rectangle the
-// picture is clipped to), "_Color" (multiplied in). Other properties are kept for the
-// screens that read them back (a guide mask's "_Center").
+// (drawn in greys), "Hole" (a flat colour over the rectangle except a circle of radius
+// "_Radius", default 80, around the vector "_Center" in the image's local units: a guide's mask),
+// the floats "_MinX", "_MinY", "_MaxX", "_MaxY" (a world rectangle the picture is clipped to),
+// "_Color" (multiplied in). Other properties are kept for the screens that read them back (a guide
+// mask's "_Center").
 class Material {
 public:
     using Vec4 = std::array<float, 4>;
@@ -26,6 +28,7 @@ public:
 
     const std::string& Name() const { return m_name; }
     bool IsGrey() const { return m_name == "Grey"; }
+    bool IsHole() const { return m_name == "Hole"; }
 
     void SetFloat(const std::string& name, float value);
     float GetFloat(const std::string& name, float fallback = 0.0f) const;

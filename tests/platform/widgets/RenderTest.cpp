@@ -76,5 +76,19 @@ TEST_F(RenderTest, FilledImagesAndCanvasGroupAlpha) {
     EXPECT_NE(Pixel(100, 640), 0xFFFFFFu);
 }
 
+TEST_F(RenderTest, HoleMaterialLeavesACircleAroundItsCentreUncovered) {
+    Image* mask = FullImage("Mask");
+    mask->SetColor({1, 1, 1, 1});
+    auto hole = std::make_shared<Material>("Hole");
+    hole->SetVector("_Center", {100, 200, 0, 0});
+    hole->SetFloat("_Radius", 50);
+    mask->SetMaterial(hole);
+    app->Step(1.0 / 60);
+    EXPECT_NE(Pixel(460, 440), 0xFFFFFFu);  // the spot (100, 200) from the centre
+    EXPECT_NE(Pixel(490, 440), 0xFFFFFFu);  // 30 units away: inside the hole
+    EXPECT_EQ(Pixel(530, 440), 0xFFFFFFu);  // 70 units away: covered
+    EXPECT_EQ(Pixel(20, 1260), 0xFFFFFFu);  // a far corner: covered
+}
+
 }  // namespace
 }  // namespace fog
