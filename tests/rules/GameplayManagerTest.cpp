@@ -304,6 +304,8 @@ TEST_F(GameplayManagerTest, DestroyLeavesNoListenerAndNoTimer) {
     Start();
     Gm().TryToStartOneDs(kKills5, false);
     ASSERT_GT(Timers::Pending(), 0u);
+    chat.Spy = nullptr;
+    root.Spy = nullptr;
     spy.reset();
     GameplayManager::Destroy();
     EXPECT_EQ(GameplayManager::Instance(), nullptr);

@@ -45,17 +45,21 @@ const char* const kIntEvents[] = {
 
 }  // namespace
 
-EventSpy::EventSpy() {
+EventSpy::EventSpy(const LogCapture* log) : m_log(log) {
     for (const char* name : kIntEvents) {
-        m_listeners.emplace_back(
-            name, Messenger::AddListener(name, [this, name](int v) {
-                m_events.push_back(std::string(name) + " " + std::to_string(v));
-            }));
+        m_listeners.emplace_back(name, Messenger::AddListener(name, [this, name](int v) {
+                                     const std::string entry =
+                                         std::string(name) + " " + std::to_string(v);
+                                     m_events.push_back(entry);
+                                     Note(entry);
+                                 }));
     }
     for (const char* name : {EventNames::MSG_CHARACTER_ALIVEORDEAD_CHANGE,
                              EventNames::MSG_GAME_LOAD_COMPLETE, EventNames::MSG_HIDE_GUIDE}) {
-        m_listeners.emplace_back(
-            name, Messenger::AddListener(name, [this, name]() { m_events.push_back(name); }));
+        m_listeners.emplace_back(name, Messenger::AddListener(name, [this, name]() {
+                                     m_events.push_back(name);
+                                     Note(name);
+                                 }));
     }
 }
 
@@ -80,20 +84,57 @@ int EventSpy::Count(const std::string& entry) const {
     return static_cast<int>(std::count(m_events.begin(), m_events.end(), entry));
 }
 
+void EventSpy::Clear() {
+    m_events.clear();
+    m_timeline.clear();
+    m_logSeen = m_log != nullptr ? m_log->Entries().size() : 0;
+}
+
+void EventSpy::TakeLogLines() {
+    if (m_log == nullptr)
+        return;
+    const auto& entries = m_log->Entries();
+    if (m_logSeen > entries.size())
+        m_logSeen = 0;  // the capture was cleared since
+    for (; m_logSeen < entries.size(); ++m_logSeen) {
+        const LogEntry& e = entries[m_logSeen];
+        const char* level = e.level == LogLevel::Error     ? "E "
+                            : e.level == LogLevel::Warning ? "W "
+                                                           : "I ";
+        m_timeline.push_back(level + e.Line());
+    }
+}
+
+void EventSpy::Note(const std::string& entry) {
+    TakeLogLines();
+    m_timeline.push_back(entry);
+}
+
+std::vector<std::string> EventSpy::Timeline() {
+    TakeLogLines();
+    return m_timeline;
+}
+
+void RecordingChat::Record(std::string call) {
+    if (Spy != nullptr)
+        Spy->Note("screen " + call);
+    Calls.push_back(std::move(call));
+}
+
 void RecordingChat::AIIstryingToSendMsg(int characterId) {
-    Calls.push_back("typing " + std::to_string(characterId));
+    Record("typing " + std::to_string(characterId));
 }
 
 void RecordingChat::ReceiveNewDsMsg(const SentenceData& sentence, int characterId) {
-    Calls.push_back("msg " + std::to_string(characterId) + " " + sentence.text);
+    Record("msg " + std::to_string(characterId) + " " + sentence.text);
 }
 
 void RecordingChat::DoChatReply(const DialogSheetData& sheet, const std::vector<int>& options) {
-    Calls.push_back("reply " + std::to_string(sheet.dsid) + " " + Join(options));
+    Record("reply " + std::to_string(sheet.dsid) + " " + Join(options));
 }
 
 void RecordingChat::ReceiveDsEnd(const DialogSheetData* sheet, int dsId) {
-    Calls.push_back(std::string(sheet ? "end " : "end none ") + std::to_string(dsId));
+    Record(std::string(sheet ? "end " : "end none ") + std::to_string(dsId));
 }
 
 void FakeGuideWindow::ShowGuideWin(const GuideDataListItem& item) {
@@ -129,7 +170,9 @@ void RulesTest::SetUp() {
     ScreenSeams::SetUIRoot(&root);
     ScreenSeams::SetGuideWindow(&guide);
     log = std::make_unique<LogCapture>();
-    spy = std::make_unique<EventSpy>();
+    spy = std::make_unique<EventSpy>(log.get());
+    chat.Spy = spy.get();
+    root.Spy = spy.get();
 
     GameplayConfig config;
     config.m_waitSecondsWhenAIDsTriggerIsBlocked = WaitSeconds;
@@ -159,6 +202,8 @@ void RulesTest::SetUp() {
 
 void RulesTest::TearDown() {
     GameplayManager::Destroy();
+    chat.Spy = nullptr;
+    root.Spy = nullptr;
     spy.reset();
     log.reset();
     ScreenSeams::Reset();

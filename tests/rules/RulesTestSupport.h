@@ -23,7 +23,8 @@ namespace fog::test {
 // the broadcasts its listeners make.
 class EventSpy {
 public:
-    EventSpy();
+    // With a log capture, Timeline() also interleaves the log lines with the events.
+    explicit EventSpy(const LogCapture* log = nullptr);
     ~EventSpy();
     EventSpy(const EventSpy&) = delete;
     EventSpy& operator=(const EventSpy&) = delete;
@@ -32,10 +33,21 @@ public:
     // The recorded entries whose name is one of `names`, in order.
     std::vector<std::string> Only(std::initializer_list<const char*> names) const;
     int Count(const std::string& entry) const;
-    void Clear() { m_events.clear(); }
+    void Clear();
+
+    // Everything since the last Clear in the order it happened: events as in Events(), log
+    // lines with their level ("I DS 131585 is completed!", "W CHAT: ...", "E ITEM: ..."), and
+    // whatever else was noted ("screen end 131585").
+    std::vector<std::string> Timeline();
+    void Note(const std::string& entry);
 
 private:
+    void TakeLogLines();
+
     std::vector<std::string> m_events;
+    std::vector<std::string> m_timeline;
+    const LogCapture* m_log = nullptr;
+    std::size_t m_logSeen = 0;
     std::vector<std::pair<const char*, Messenger::ListenerId>> m_listeners;
 };
 
@@ -51,15 +63,24 @@ public:
 
     std::vector<std::string> Calls;
     int ChattingWith = 0;
+    EventSpy* Spy = nullptr;  // also notes each call as "screen <call>"
+
+private:
+    void Record(std::string call);
 };
 
 class FakeUIRoot : public IUIRoot {
 public:
     bool CanStartNewChatInCurView() const override { return CanStart; }
-    void ShowScreenEffect() override { ++Effects; }
+    void ShowScreenEffect() override {
+        ++Effects;
+        if (Spy != nullptr)
+            Spy->Note("screen effect");
+    }
 
     bool CanStart = true;
     int Effects = 0;
+    EventSpy* Spy = nullptr;
 };
 
 class FakeGuideWindow : public IGuideWindow {
