@@ -42,8 +42,19 @@ void DrawNode(Node& node, DrawContext ctx) {
     for (const auto& c : components) {
         if (!c->Enabled())
             continue;
-        if (auto* graphic = dynamic_cast<Graphic*>(c.get()))
+        auto* graphic = dynamic_cast<Graphic*>(c.get());
+        if (!graphic)
+            continue;
+        if (!graphic->HasMaterialClip()) {
             graphic->Draw(ctx);
+            continue;
+        }
+        // A material's clip rectangle narrows this graphic alone.
+        DrawContext clipped = ctx;
+        clipped.clip = graphic->MaterialClip(ctx);
+        ctx.renderer.SetClip(clipped.clip);
+        graphic->Draw(clipped);
+        ctx.renderer.SetClip(ctx.clip);
     }
     for (std::size_t i = 0; i < node.ChildCount(); ++i)
         DrawNode(*node.Child(i), ctx);

@@ -48,6 +48,11 @@ void Graphic::OnDisable() {
     Invalidation::RedrawNeeded();
 }
 
+bool Graphic::HasMaterialClip() const {
+    fog::Rect unused;
+    return m_material && m_material->ClipRect(unused);
+}
+
 std::optional<SDL_Rect> Graphic::MaterialClip(const DrawContext& ctx) const {
     fog::Rect world;
     if (!m_material || !m_material->ClipRect(world))

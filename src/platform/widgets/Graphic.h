@@ -44,10 +44,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
-    // The clip of the context narrowed by the material's clip rectangle, if any.
+    // The clip of the context narrowed by the material's clip rectangle, if any (the tree's
+    // drawer applies it around Draw).
     std::optional<SDL_Rect> MaterialClip(const DrawContext& ctx) const;
+    bool HasMaterialClip() const;
 
+protected:
     Color m_color = Color::White();
     Color m_tint = Color::White();
     bool m_raycastTarget = true;

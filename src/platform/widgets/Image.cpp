@@ -164,17 +164,11 @@ void Image::Draw(DrawContext& ctx) {
         return;
 
     Renderer& renderer = ctx.renderer;
-    const std::optional<SDL_Rect> clip = MaterialClip(ctx);
-    const bool ownClip = m_material && m_material->HasFloat("_MinX");
-    if (ownClip)
-        renderer.SetClip(clip);
 
     if (m_material && m_material->IsHole()) {
         const Material::Vec4 c = m_material->GetVector("_Center");
         renderer.FillRectWithHole(m, r, {c[0], c[1]}, m_material->GetFloat("_Radius", 80.0f),
                                   color);
-        if (ownClip)
-            renderer.SetClip(ctx.clip);
         return;
     }
     std::optional<TextureRegion> region;
@@ -258,8 +252,6 @@ void Image::Draw(DrawContext& ctx) {
     } else {
         renderer.FillQuad(m, r, color);
     }
-    if (ownClip)
-        renderer.SetClip(ctx.clip);
 }
 
 }  // namespace fog
