@@ -165,7 +165,7 @@ std::unique_ptr<Screen> ArticleScreen() {
 }
 
 // Scrolls by `step` units a frame, back and forth over the content.
-void ScrollFrames(benchmark::State& state, Screen& s, float step) {
+void ScrollFrames(benchmark::State& state, Screen& s, float step, bool countGlyphs) {
     const float range = s.content->Rect().Height() - 1280.0f;
     float y = 0;
     float dir = 1;
@@ -181,8 +181,9 @@ void ScrollFrames(benchmark::State& state, Screen& s, float step) {
         glyphs += TextDrawer::LastDrawnGlyphs();
     }
     state.counters["draw_calls"] = benchmark::Counter(draws, benchmark::Counter::kAvgIterations);
-    // Glyphs of the last text drawn in a frame: the article body, or one bubble.
-    state.counters["glyphs"] = benchmark::Counter(glyphs, benchmark::Counter::kAvgIterations);
+    // Glyphs drawn per frame by the article's one text.
+    if (countGlyphs)
+        state.counters["glyphs"] = benchmark::Counter(glyphs, benchmark::Counter::kAvgIterations);
 }
 
 // After a few frames in which the screen settles, nothing changes: no frame should draw.
@@ -200,7 +201,7 @@ void IdleFrames(benchmark::State& state, Screen& s) {
 void BM_ChatScroll(benchmark::State& state) {
     auto s = ChatScreen();
     state.counters["visible_bubbles"] = s->visibleAtTop;
-    ScrollFrames(state, *s, 7);
+    ScrollFrames(state, *s, 7, false);
     ViewPools::Clear();
 }
 BENCHMARK(BM_ChatScroll)->Unit(benchmark::kMillisecond);
@@ -244,7 +245,7 @@ BENCHMARK(BM_ChatIdle)->Unit(benchmark::kMillisecond);
 
 void BM_ArticleScroll(benchmark::State& state) {
     auto s = ArticleScreen();
-    ScrollFrames(state, *s, 9);
+    ScrollFrames(state, *s, 9, true);
 }
 BENCHMARK(BM_ArticleScroll)->Unit(benchmark::kMillisecond);
 
