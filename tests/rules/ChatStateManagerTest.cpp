@@ -62,23 +62,36 @@ TEST_F(ChatStateManagerTest, PlayerOpenerIsOfferedAtOnceWithoutTyping) {
 }
 
 struct ForkCase {
+    const char* name;
+    bool playerReplies;  // else the character's own line comes before the fork
     bool isRightAnswer;
     const char* next;
 };
 
 TEST_F(ChatStateManagerTest, RightnessOfTheReplyChoosesBetweenTwoCharacterSentences) {
-    for (const ForkCase c : {ForkCase{false, "错了"}, ForkCase{true, "对了"}}) {
-        SCOPED_TRACE(c.next);
+    const int monologue = Ds(7, 2);  // 先说 -> 错的分支 | 对的分支
+    const ForkCase cases[] = {
+        {"wrong evidence", true, false, "错了"},
+        {"right evidence", true, true, "对了"},
+        {"the character's own line chooses as after a right reply", false, true, "对的分支"},
+    };
+    for (const ForkCase& c : cases) {
+        SCOPED_TRACE(c.name);
         GameplayManager::Destroy();
         RulesTest::TearDown();
         SetUp();
+        AddSheet(Info(monologue, DSTriggerType::TRI_PLAYER),
+                 {Ai("先说"), Ai("错的分支"), Ai("对的分支")}, {{1, 2}});
         Start();
-        Gm().TryToStartOneDs(kQuestion, false);
+        const int dsid = c.playerReplies ? kQuestion : monologue;
+        Gm().TryToStartOneDs(dsid, false);
         Run(1.05);
-        ASSERT_EQ(chat.Calls.back(), "reply " + std::to_string(kQuestion) + " 1");
-        Chat().ReceiveOneChatMsg(kQuestion, 1, c.isRightAnswer);
+        if (c.playerReplies) {
+            ASSERT_EQ(chat.Calls.back(), "reply " + std::to_string(kQuestion) + " 1");
+            Chat().ReceiveOneChatMsg(kQuestion, 1, c.isRightAnswer);
+        }
         Run(1.05);
-        EXPECT_EQ(chat.Calls.back(), "end " + std::to_string(kQuestion));
+        EXPECT_EQ(chat.Calls.back(), "end " + std::to_string(dsid));
         EXPECT_EQ(chat.Calls[chat.Calls.size() - 2], std::string("msg 2 ") + c.next);
     }
 }

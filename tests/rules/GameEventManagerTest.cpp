@@ -380,6 +380,53 @@ TEST_F(GameEventManagerTest, PlayerSheetWithAOneHourWindowIsOpenForThatHour) {
     }
 }
 
+struct AvailableCase {
+    const char* name;
+    int dsid;
+    void (*edit)(DsBaseInfo&, GameState&);
+    bool available;
+};
+
+TEST_F(GameEventManagerTest, PlayerSheetIsAvailableWhateverTheUnlockAndTheAffability) {
+    const AvailableCase cases[] = {
+        {"no condition", Ds(1, 2), [](DsBaseInfo&, GameState&) {}, true},
+        {"character locked", Ds(1, 2),
+         [](DsBaseInfo&, GameState& s) { s.Character.CharacterList[1].IsUnlock = false; }, true},
+        {"affability below the threshold", Ds(1, 2),
+         [](DsBaseInfo& i, GameState&) { i.affinitythreshold = 5; }, true},
+        {"character dead", Ds(1, 2),
+         [](DsBaseInfo&, GameState& s) { s.Character.CharacterList[1].IsAlive = false; }, false},
+        {"character dead, the resurrection sheet", ResurrectionDs,
+         [](DsBaseInfo&, GameState& s) { s.Character.CharacterList[4].IsAlive = false; }, true},
+        {"begin article not finished", Ds(1, 2),
+         [](DsBaseInfo& i, GameState&) { i.beginchapterid = 2001; }, false},
+        {"enabling item not collected", Ds(1, 2),
+         [](DsBaseInfo& i, GameState&) { i.enabledbyitemid = 10001; }, false},
+        {"disabling sheet finished", Ds(1, 2),
+         [](DsBaseInfo& i, GameState& s) {
+             i.disabledbydsid = Ds(7, 2);
+             s.Chat.ChatList[1].FinishedDialogList.push_back(Ds(7, 2));
+             s.Chat.ChatList[1].FinishedSentenceList.push_back({});
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameplayManager::Destroy();
+        RulesTest::TearDown();
+        SetUp();
+        setup.Items->items = {ItemData{10001, false, 0, "", "", {}}};
+        DsBaseInfo info = Info(c.dsid, DSTriggerType::TRI_PLAYER);
+        c.edit(info, state());
+        AddLinearSheet(info, {"有空吗"});
+        Start();
+        std::vector<int> available;
+        Gm().EventMgr->GetAvailablePlayerDsList(DialogSheetData::GetCharacterIDFrom(c.dsid),
+                                                available);
+        EXPECT_EQ(available, c.available ? std::vector<int>{c.dsid} : std::vector<int>{});
+    }
+}
+
 TEST_F(GameEventManagerTest, FinishedPlayerSheetsLeaveTheirPoolOnePerFrame) {
     AddLinearSheet(Info(Ds(1, 2), DSTriggerType::TRI_PLAYER), {"一"});
     AddLinearSheet(Info(Ds(2, 2), DSTriggerType::TRI_PLAYER), {"二"});

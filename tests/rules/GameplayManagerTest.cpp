@@ -151,11 +151,14 @@ TEST_F(GameplayManagerTest, PeriodicSaveComesOnTheFirstFrameAfterFiveSeconds) {
 
 TEST_F(GameplayManagerTest, WithThePeriodicSaveOffOnlyEventsSave) {
     Start();
+    const DateTime offline = Gm().State().Player.OfflineTime.Time;
     Gm().IsAutoSaveData = false;
     Run(20);
     EXPECT_EQ(Gm().SaveCount(), 0);
     Gm().TryToStartOneDs(kKills5, false);
     EXPECT_EQ(Gm().SaveCount(), 1);
+    // Only the periodic save stamps the offline time.
+    EXPECT_EQ(ReadSaveFile().Player.OfflineTime.Time, offline);
 }
 
 TEST_F(GameplayManagerTest, RefusedStartsAndTheirLogLines) {
@@ -248,6 +251,22 @@ TEST_F(GameplayManagerTest, FinishingAnEarlyChapterArticleTakesTheCoverQuote) {
     Gm().StoryMgr->FinishArticle(2001);
     EXPECT_EQ(Gm().PlayerMgr->coverText().Text, "第二篇的话");
     EXPECT_EQ(ReadSaveFile().Player.coverText.Text, "第二篇的话");
+}
+
+TEST_F(GameplayManagerTest, CoverQuoteIsTakenBeforeTheFinishedArticleUnlocksTheNext) {
+    // Finishing 2002 opens 2003. The manager reacts first, so the quote is that of 2002, the
+    // newest article when it was finished, and not that of 2003.
+    setup.Story->contents = {StoryBasicContent{2002, "", ""}, StoryBasicContent{2003, "", ""}};
+    setup.ChapterDesc->ChapterDesList = {ChapterDes{2002, 0, "", 0, 0, "第二篇的话", 0},
+                                         ChapterDes{2003, 0, "", 0, 0, "第三篇的话", 0}};
+    setup.Index->UnlockDsIdChapterIdDic.Set(2002, 2003);
+    Start();
+    Gm().StoryMgr->UnlockArticle(2002);
+    Gm().StoryMgr->FinishArticle(2002);
+    EXPECT_EQ(Gm().StoryMgr->GetArticleReadState(2003), ArticleReadState::READING);
+    EXPECT_EQ(Gm().PlayerMgr->NewUnlockChapterID(), 2003);
+    EXPECT_EQ(Gm().PlayerMgr->coverText().Id, 2002);
+    EXPECT_EQ(Gm().PlayerMgr->coverText().Text, "第二篇的话");
 }
 
 TEST_F(GameplayManagerTest, StartUpFallsBackToTheSavePointThenToANewGame) {

@@ -74,6 +74,18 @@ TEST_F(GuideDataManagerTest, ChainedStepFollowsAfterItsDelayInRealTime) {
     EXPECT_EQ(nextRuns, 1);
 }
 
+TEST_F(GuideDataManagerTest, ChainedStepRunsTheNextStepCallbackStoredWhenItsDelayEnds) {
+    Start();
+    std::vector<std::string> runs;
+    Request(3, {}, [&runs]() { runs.push_back("first"); });
+    Close();
+    Run(1);
+    // A later request replaces the stored callbacks while the chain waits.
+    Request(5, {}, [&runs]() { runs.push_back("later"); });
+    Run(1.1);
+    EXPECT_EQ(runs, std::vector<std::string>{"later"});
+}
+
 TEST_F(GuideDataManagerTest, RequestWhileAnotherStepShowsReplacesIt) {
     Start();
     Request(5);
