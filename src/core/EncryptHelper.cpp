@@ -58,14 +58,14 @@ bool EncryptHelper::EncryptBytes(std::string_view plain, std::string& cipher) {
     if (!MakeContext(ctx, iv))
         return false;
     const std::size_t pad = DES_BLOCK_SIZE - plain.size() % DES_BLOCK_SIZE;
-    std::string buffer;
-    buffer.reserve(plain.size() + pad);
-    buffer.append(plain);
-    buffer.append(pad, static_cast<char>(pad));
-    cipher.resize(buffer.size());
+    // Padded in the output buffer and enciphered in place: no copy of the whole text.
+    cipher.clear();
+    cipher.reserve(plain.size() + pad);
+    cipher.append(plain);
+    cipher.append(pad, static_cast<char>(pad));
+    auto* bytes = reinterpret_cast<std::uint8_t*>(cipher.data());
     cbc_encrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(des_encrypt), DES_BLOCK_SIZE, iv.data(),
-                buffer.size(), reinterpret_cast<std::uint8_t*>(cipher.data()),
-                reinterpret_cast<const std::uint8_t*>(buffer.data()));
+                cipher.size(), bytes, bytes);
     return true;
 }
 
