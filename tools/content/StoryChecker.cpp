@@ -51,7 +51,9 @@ void StoryChecker::Check(const StoryModel& model) {
     CheckSheets(model);
     CheckClues(model);
     CheckOpeners(model);
-    CheckReachability(model);
+    const OptimisticPlay play = OptimisticPlay::Run(model);
+    CheckReachability(model, play);
+    CheckAnswers(model, play);
 }
 
 void StoryChecker::CheckIds(const StoryModel& model) {
@@ -379,36 +381,17 @@ void StoryChecker::CheckClues(const StoryModel& model) {
     }
 }
 
-void StoryChecker::CheckReachability(const StoryModel& model) {
-    std::unordered_set<int> unlockList;
-    int resurrection = 0;
-    if (model.tuning) {
-        unlockList.insert(model.tuning->config.m_characterUnlockDsList.begin(),
-                          model.tuning->config.m_characterUnlockDsList.end());
-        resurrection = model.tuning->config.m_resurrectionDsId;
-    }
-    const OptimisticPlay play = OptimisticPlay::Run(model);
-    const auto& characters = play.characters;
-    const auto& sheets = play.sheets;
-    const auto& articles = play.articles;
-    const auto& items = play.items;
-    auto itemCollectable = [&](int id) { return items.count(id) > 0; };
-    std::unordered_map<int, int> itemHome;
-    for (const auto& a : model.articles)
-        for (const auto& c : a.clues)
-            if (c.kind == StoryTagType::ITEM)
-                itemHome.emplace(c.id, a.data.chapterid);
-
+void StoryChecker::CheckAnswers(const StoryModel& model, const OptimisticPlay& play) {
     // A fair question: the right evidence can be in the notebook while the sheet runs.
     for (const auto& s : model.sheets) {
-        if (!sheets.count(s.data.dsid))
+        if (!play.sheets.count(s.data.dsid))
             continue;
         std::optional<OptimisticPlay> during;
         for (std::size_t i = 0; i < s.data.sentences.size(); ++i) {
             const int answer = s.data.sentences[i].answeritemid;
             if (answer == 0)
                 continue;
-            if (!items.count(answer)) {
+            if (!play.items.count(answer)) {
                 m_diag.Warning(s.sentenceSources[i].where,
                                fmt::format("the answer {0} can never be in the notebook", answer));
                 continue;
@@ -423,6 +406,26 @@ void StoryChecker::CheckReachability(const StoryModel& model) {
                                            answer));
         }
     }
+}
+
+void StoryChecker::CheckReachability(const StoryModel& model, const OptimisticPlay& play) {
+    std::unordered_set<int> unlockList;
+    int resurrection = 0;
+    if (model.tuning) {
+        unlockList.insert(model.tuning->config.m_characterUnlockDsList.begin(),
+                          model.tuning->config.m_characterUnlockDsList.end());
+        resurrection = model.tuning->config.m_resurrectionDsId;
+    }
+    const auto& characters = play.characters;
+    const auto& sheets = play.sheets;
+    const auto& articles = play.articles;
+    const auto& items = play.items;
+    auto itemCollectable = [&](int id) { return items.count(id) > 0; };
+    std::unordered_map<int, int> itemHome;
+    for (const auto& a : model.articles)
+        for (const auto& c : a.clues)
+            if (c.kind == StoryTagType::ITEM)
+                itemHome.emplace(c.id, a.data.chapterid);
 
     // Why something stays out of reach, and whether its conditions wait on each other.
     std::unordered_map<int, std::vector<std::string>> openersOf;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Diagnostics.h"
+#include "OptimisticPlay.h"
 #include "StoryModel.h"
 
 namespace fog::content {
@@ -25,7 +26,9 @@ private:
     void CheckSheets(const StoryModel& model);
     void CheckClues(const StoryModel& model);
     void CheckOpeners(const StoryModel& model);
-    void CheckReachability(const StoryModel& model);
+    void CheckReachability(const StoryModel& model, const OptimisticPlay& play);
+    // A fair question: its right evidence can be in the notebook while it is asked.
+    void CheckAnswers(const StoryModel& model, const OptimisticPlay& play);
 
     Diagnostics& m_diag;
 };
