@@ -261,6 +261,11 @@ void StoryChecker::CheckSheets(const StoryModel& model) {
                                            trigger == DSTriggerType::TRI_ITEM ? "item-triggered"
                                                                               : "player-started"));
         }
+        if (trigger == DSTriggerType::TRI_AI && d.begintime >= 0 && d.aidelay >= 0 &&
+            d.edittag != 5)
+            m_diag.Warning(s.where,
+                           "'delay' has no effect when 'hours' is given: the sheet is "
+                           "scheduled at a random time in its hours");
         if (d.edittag == 5 && d.GetCharacterId() != 10)
             m_diag.Warning(s.where,
                            "a shake sheet of a character other than 莫白: only 莫白's "

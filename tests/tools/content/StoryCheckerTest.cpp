@@ -201,7 +201,8 @@ TEST(StoryChecker, WarnsAboutLikelyMistakes) {
               "> 随便 \n"
               "  right:\n    N: 对\n  wrong:\n    N: 错\n\n"
               "=== sheet N:3:chat\nstart: player\naffinity: 2\nopens: 1001\n\n> 嗨\n\n"
-              "=== sheet 莫白:2:main\nstart: character\n\n莫白: 在\n");
+              "=== sheet 莫白:2:main\nstart: character\n\n莫白: 在\n\n"
+              "=== sheet N:4:main\nstart: character\nhours: 20-22\ndelay: 30\n\nN: 晚上好\n");
     const auto lines = CheckLines(story);
     const std::string file = story.Shown("x.txt");
     EXPECT_TRUE(HasLine(lines, file + ":1:1: warning: the time-out (3 s) is shorter than the "
@@ -219,6 +220,10 @@ TEST(StoryChecker, WarnsAboutLikelyMistakes) {
         << ::testing::PrintToString(lines);
     EXPECT_TRUE(HasLine(lines, file + ":19:1: warning: 133633 is the first shake sheet: give it "
                                       "'mark: shake'"))
+        << ::testing::PrintToString(lines);
+    EXPECT_TRUE(HasLine(lines, file + ":24:1: warning: 'delay' has no effect when 'hours' is "
+                                      "given: the sheet is scheduled at a random time in its "
+                                      "hours"))
         << ::testing::PrintToString(lines);
 }
 
