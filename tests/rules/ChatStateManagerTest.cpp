@@ -307,9 +307,12 @@ TEST_F(ChatStateManagerTest, LatestLineRepairsBothBranchesOfAFork) {
     record.CurDSId = kQuestion;
     record.CurSentenceList.Sentences = {0, 1, 2, 3};
     Start();
+    log->Clear();
     EXPECT_EQ(Chat().GetLatestMsgText(2), "错了");
     EXPECT_EQ(Record().CurSentenceList.Sentences, (std::vector<int>{0, 1, 2}));
-    EXPECT_TRUE(log->Contains("CHAT: 3"));
+    // The error's message is the removed id alone.
+    ASSERT_EQ(log->Lines(), std::vector<std::string>{"CHAT: 3"});
+    EXPECT_EQ(log->Entries()[0].level, LogLevel::Error);
 }
 
 TEST_F(ChatStateManagerTest, ContactWithUnreadLinesRanksAboveEveryOther) {
