@@ -186,11 +186,13 @@ Node* TemplateBuilder::Build(Node& parent, const Template& tpl, std::vector<std:
     }
     Node* root = parent.CreateChild(name);
     root->SetActive(false);
+    Node::BeginDeferredAwake();
     BuildNode(*root, tpl.root, ctx, name);
     // The template's own "active" was applied to the root; keep it and wake the instance.
     const bool active = !tpl.root.contains("active") || tpl.root["active"] != false;
     root->SetActive(false);
     ctx.Finish();
+    Node::EndDeferredAwake();
     root->SetActive(active);
     return root;
 }

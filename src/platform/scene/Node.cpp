@@ -213,13 +213,44 @@ void Node::SetActive(bool active) {
         SyncSubtreeLife();
 }
 
+namespace {
+
+// Components added while a template instance is built wake once the instance is complete.
+std::vector<std::vector<Component*>>& AwakeBatches() {
+    static std::vector<std::vector<Component*>> batches;
+    return batches;
+}
+
+}  // namespace
+
+void Node::BeginDeferredAwake() {
+    AwakeBatches().emplace_back();
+}
+
+void Node::EndDeferredAwake() {
+    if (AwakeBatches().empty())
+        return;
+    std::vector<Component*> batch = std::move(AwakeBatches().back());
+    AwakeBatches().pop_back();
+    for (Component* c : batch) {
+        if (c->m_node->m_destroyed)
+            continue;
+        c->Awake();
+        c->m_node->SyncComponentLife(*c);
+    }
+}
+
 void Node::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_node = this;
     m_components.push_back(std::move(component));
+    Invalidation::LayoutChanged();
+    if (!AwakeBatches().empty()) {
+        AwakeBatches().back().push_back(raw);
+        return;
+    }
     raw->Awake();
     SyncComponentLife(*raw);
-    Invalidation::LayoutChanged();
 }
 
 void Node::SyncComponentLife(Component& c) {

@@ -128,6 +128,11 @@ public:
     static int AddDestroyHook(std::function<void(Node*)> hook);
     static void RemoveDestroyHook(int id);
 
+    // Between these, added components are not woken (Awake, OnEnable) until the end, in the
+    // order they were added: a template instance wakes once it is complete. Pairs nest.
+    static void BeginDeferredAwake();
+    static void EndDeferredAwake();
+
     // Runs Update on the enabled components of this node and its active descendants.
     void UpdateTree();
 

@@ -7,6 +7,7 @@
 #include "AppFixture.h"
 #include "platform/base/LogCapture.h"
 #include "platform/base/Resources.h"
+#include "platform/prefab/ComponentRegistry.h"
 #include "platform/prefab/TemplateBuilder.h"
 #include "platform/prefab/TemplateLibrary.h"
 #include "platform/prefab/ViewBinder.h"
@@ -91,6 +92,34 @@ TEST_F(TemplateTest, BadTemplatesAreReportedAndMissingOnesCreateNothing) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], "Template Prefabs/Odd at Odd: unknown component type 'Wobble'");
     EXPECT_EQ(errors[1], "Template Prefabs/Odd at Odd/S: no node 'Nope'");
+}
+
+// A screen's own view type, named in a template: it binds its widgets when it wakes, which is
+// after the whole instance (children and references included) exists.
+struct ProbeView : Component {
+    Text* title = nullptr;
+    bool wasActive = true;
+    void Awake() override {
+        ViewBinder bind(GetNode());
+        title = bind.Field<Text>("m_title");
+        wasActive = GetNode().ActiveInHierarchy();
+    }
+};
+
+TEST_F(TemplateTest, RegisteredViewTypesWakeWithTheWholeInstanceBuilt) {
+    ComponentRegistry::Register<ProbeView>(
+        "ProbeView",
+        [](Node& n, const nlohmann::json&, TemplateBuildContext&) { n.AddComponent<ProbeView>(); });
+    auto tpl = TemplateLibrary::Parse("Prefabs/UI/Test/Probe", R"({
+        "components": [ { "type": "ProbeView" } ],
+        "fields": { "m_title": "Title:Text" },
+        "children": [ { "name": "Title", "components": [ { "type": "Text", "text": "标题" } ] } ] })");
+    Node* n = TemplateLibrary::AddChild(Root(), tpl);
+    auto* view = n->GetComponent<ProbeView>();
+    ASSERT_NE(view->title, nullptr);
+    EXPECT_EQ(view->title->GetText(), "标题");
+    EXPECT_FALSE(view->wasActive);  // woken before the instance is switched on
+    EXPECT_TRUE(ViewBinder::CheckAll(*n).empty());
 }
 
 TEST_F(TemplateTest, TemplatePathsMapToJsonResources) {
