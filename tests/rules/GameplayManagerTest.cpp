@@ -102,6 +102,9 @@ TEST_F(GameplayManagerTest, EndOfASheetUnlocksItsArticleBeforeTheSchedulerRechec
     ASSERT_EQ(SaveFiles::ReadSave(CommonDefine::SAVE_TEMP_PATH(), savePoint),
               SaveFiles::ReadResult::Ok);
     EXPECT_NE(savePoint.Story.ArticleReadingStateDic.Find(2001), nullptr);
+    // The characters react before the story: the save point made inside the end already
+    // holds the death the end caused.
+    EXPECT_FALSE(savePoint.Character.CharacterList[0].IsAlive);
 }
 
 TEST_F(GameplayManagerTest, EveryReactionSaves) {
