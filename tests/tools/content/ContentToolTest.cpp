@@ -124,6 +124,21 @@ TEST(ContentTool, BuildReplacesDataAndLeavesTheRestOfTheRoot) {
     EXPECT_EQ(index.at("UnlcokedItemIdList"), nlohmann::json({10001}));
 }
 
+// The same sources always give the same bytes, so a rebuild changes nothing it need not.
+TEST(ContentTool, BuildIsReproducible) {
+    StoryFixture story;
+    const std::string src = story.Write();
+    const fs::path a = fs::path(story.Root()) / "a", b = fs::path(story.Root()) / "b";
+    ASSERT_EQ(Tool({"build", src, a.string(), "--cipher", Cipher()}).code, 0);
+    ASSERT_EQ(Tool({"build", src, b.string(), "--cipher", Cipher()}).code, 0);
+    const auto names = Listing(a);
+    ASSERT_EQ(names, Listing(b));
+    for (const auto& n : names) {
+        if (fs::is_regular_file(a / n))
+            EXPECT_EQ(ReadText(a / n), ReadText(b / n)) << n;
+    }
+}
+
 TEST(ContentTool, FailedBuildWritesNothing) {
     StoryFixture story;
     const fs::path out = fs::path(story.Root()) / "res";
