@@ -134,8 +134,9 @@ TEST(ContentTool, BuildIsReproducible) {
     const auto names = Listing(a);
     ASSERT_EQ(names, Listing(b));
     for (const auto& n : names) {
-        if (fs::is_regular_file(a / n))
+        if (fs::is_regular_file(a / n)) {
             EXPECT_EQ(ReadText(a / n), ReadText(b / n)) << n;
+        }
     }
 }
 
