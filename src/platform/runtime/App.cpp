@@ -19,6 +19,7 @@
 #include "platform/text/TextDrawer.h"
 #include "platform/tween/Tweens.h"
 #include "platform/widgets/LayoutSystem.h"
+#include "platform/widgets/NoiseOverlay.h"
 
 namespace fog {
 
@@ -99,6 +100,7 @@ App::~App() {
         TextDrawer::ReleaseRenderer(m_renderer->Sdl());
         GreyTextures::Clear();
         SceneRenderer::Release(m_renderer->Sdl());
+        NoiseOverlay::ReleaseRenderer(m_renderer->Sdl());
         SpriteBridge::Detach();
     }
     m_renderer.reset();

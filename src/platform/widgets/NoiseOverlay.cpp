@@ -10,8 +10,13 @@ namespace fog {
 
 namespace {
 
-SDL_Texture* NoiseTexture(SDL_Renderer* renderer) {
+std::map<SDL_Renderer*, SDL_Texture*>& Textures() {
     static std::map<SDL_Renderer*, SDL_Texture*> textures;
+    return textures;
+}
+
+SDL_Texture* NoiseTexture(SDL_Renderer* renderer) {
+    auto& textures = Textures();
     auto it = textures.find(renderer);
     if (it != textures.end())
         return it->second;
@@ -32,6 +37,15 @@ SDL_Texture* NoiseTexture(SDL_Renderer* renderer) {
 }
 
 }  // namespace
+
+void NoiseOverlay::ReleaseRenderer(SDL_Renderer* renderer) {
+    auto it = Textures().find(renderer);
+    if (it == Textures().end())
+        return;
+    if (it->second)
+        SDL_DestroyTexture(it->second);
+    Textures().erase(it);
+}
 
 void NoiseOverlay::Update() {
     std::uniform_real_distribution<float> d(-0.5f, 0.5f);

@@ -14,6 +14,8 @@ public:
     static constexpr int kTextureSize = 128;  // canvas units per repeat of the noise
 
     Vector2 Offset() const { return m_offset; }
+    // Frees the noise texture made for a renderer (before the renderer goes).
+    static void ReleaseRenderer(SDL_Renderer* renderer);
     bool HitTest(Vector2) const override { return false; }
     void Update() override;
     void Draw(DrawContext& ctx) override;
