@@ -140,6 +140,8 @@ bool App::LoadScene(const std::string& name) {
 }
 
 bool App::LoadSceneNow(const std::string& name) {
+    if (!m_root)
+        return false;
     if (!SceneRegistry::Has(name)) {
         Logger::Error("SYSTEM", "No scene named {0}", name);
         return false;
@@ -217,6 +219,8 @@ void App::PollEvents() {
 }
 
 void App::Step(double seconds) {
+    if (!m_renderer)
+        return;
     if (!m_pendingScene.empty()) {
         const std::string name = std::move(m_pendingScene);
         m_pendingScene.clear();
