@@ -242,7 +242,7 @@ TEST_F(GameEventManagerTest, RecheckRunsWhenTheStoryMoves) {
     EXPECT_NE(Scheduled(Ds(1, 2)), nullptr);
 }
 
-class ShakeTest : public GameEventManagerTest {
+class GameEventShakeTest : public GameEventManagerTest {
 protected:
     const int kShake = Ds(3, 10);
     DsBaseInfo ShakeInfo(int dsid) {
@@ -253,7 +253,7 @@ protected:
     void Shake() { Messenger::Broadcast(EventNames::MSG_SHAKE_EVENT, true); }
 };
 
-TEST_F(ShakeTest, ShakeSheetStartsOnlyOnAShakeWhateverItsTime) {
+TEST_F(GameEventShakeTest, ShakeSheetStartsOnlyOnAShakeWhateverItsTime) {
     AddLinearSheet(ShakeInfo(kShake), {"摇一摇"});
     Start();
     Run(10);
@@ -265,7 +265,7 @@ TEST_F(ShakeTest, ShakeSheetStartsOnlyOnAShakeWhateverItsTime) {
     EXPECT_FALSE(Gm().EventMgr->IsCanShake);
 }
 
-TEST_F(ShakeTest, ShakeWithNothingWaitingIsKeptForALaterShakeSheet) {
+TEST_F(GameEventShakeTest, ShakeWithNothingWaitingIsKeptForALaterShakeSheet) {
     DsBaseInfo info = ShakeInfo(kShake);
     info.beginchapterid = 2001;
     AddLinearSheet(info, {"迟到的摇一摇"});
@@ -280,7 +280,7 @@ TEST_F(ShakeTest, ShakeWithNothingWaitingIsKeptForALaterShakeSheet) {
     EXPECT_EQ(Gm().ChatMgr->GetCurDSId(kShake), kShake);
 }
 
-TEST_F(ShakeTest, FirstShakeSheetGoesBeforeAnyOther) {
+TEST_F(GameEventShakeTest, FirstShakeSheetGoesBeforeAnyOther) {
     AddLinearSheet(ShakeInfo(kShake), {"另一个"});
     AddLinearSheet(ShakeInfo(GameEventManager::FIRST_SHAKE_DS), {"第一次"});
     Start();
@@ -290,7 +290,7 @@ TEST_F(ShakeTest, FirstShakeSheetGoesBeforeAnyOther) {
     EXPECT_EQ(Scheduled(GameEventManager::FIRST_SHAKE_DS), nullptr);
 }
 
-TEST_F(ShakeTest, ShakeMarkAsksForTheStoryConditionExceptForTheFirstShakeSheet) {
+TEST_F(GameEventShakeTest, ShakeMarkAsksForTheStoryConditionExceptForTheFirstShakeSheet) {
     Start();
     // Scheduled events whose story condition no longer holds: only the first shake sheet
     // sets the mark without it.
