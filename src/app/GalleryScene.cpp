@@ -64,6 +64,18 @@ void GalleryScene::Build(Node& root) {
         });
     }
 
+    // The input mask: for a moment nothing under it can be pressed.
+    if (auto* maskButton = bind.Field<Button>("m_maskButton")) {
+        Node* mask = bind.FieldNode("m_mask");
+        const float maskTime = bind.Float("MaskTime", 1.0f);
+        maskButton->OnClick().Add([mask, maskTime] {
+            if (!mask)
+                return;
+            mask->SetActive(true);
+            Timers::After(maskTime, [mask] { mask->SetActive(false); });
+        });
+    }
+
     // Toggle group: the status follows the tab that is on.
     Text* toggleStatus = bind.Field<Text>("m_toggleStatus");
     if (auto* group = bind.Field<ToggleGroup>("m_toggleGroup")) {

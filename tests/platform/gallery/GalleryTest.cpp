@@ -77,6 +77,15 @@ TEST_F(GalleryTest, ButtonsTogglesAndThePoolAnswerTaps) {
     EXPECT_EQ(list->ChildCount(), 2u);
 }
 
+TEST_F(GalleryTest, TheInputMaskBlocksTapsForASecond) {
+    EXPECT_TRUE(driver->Tap(In("Buttons/MaskButton")));
+    EXPECT_FALSE(driver->Tap(In("Buttons/ButtonA")));  // the mask takes the hit
+    EXPECT_EQ(driver->TextOf(In("Buttons/ButtonA/Text")), "按钮 0");
+    driver->Seconds(1.1);
+    EXPECT_TRUE(driver->Tap(In("Buttons/ButtonA")));
+    EXPECT_EQ(driver->TextOf(In("Buttons/ButtonA/Text")), "按钮 1");
+}
+
 TEST_F(GalleryTest, TappingALinkReportsItsWords) {
     Node* rich = driver->Find(In("RichText"));
     auto* links = rich->GetComponent<GalleryLinks>();
