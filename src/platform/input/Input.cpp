@@ -46,7 +46,9 @@ void Input::HandleEvent(const SDL_Event& e) {
 }
 
 void Input::EndEvents() {
-    if (s_sensor) {
+    if (s_override) {
+        s_acceleration = *s_override;
+    } else if (s_sensor) {
         float data[3] = {0, 0, 0};
         if (SDL_SensorGetData(s_sensor, data, 3) == 0) {
             s_acceleration = {data[0] / SDL_STANDARD_GRAVITY, data[1] / SDL_STANDARD_GRAVITY,
@@ -56,18 +58,6 @@ void Input::EndEvents() {
         s_acceleration = {s_motion.x / 40.0f, -s_motion.y / 40.0f, 0.0f};
     } else {
         s_acceleration = {};
-    }
-}
-
-void Input::SetPointer(Vector2 pixel, bool down, bool up) {
-    s_position = pixel;
-    if (down) {
-        s_down = true;
-        s_held = true;
-    }
-    if (up) {
-        s_up = true;
-        s_held = false;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "platform/base/Vector3.h"
 #include "platform/math/Geometry.h"
 
@@ -23,15 +25,15 @@ public:
     // Vibrates the device when it has a rumble device (a phone's vibrator); nothing otherwise.
     static void Vibrate(int milliseconds = 400);
 
-    // --- the frame loop and the test driver feed these
+    // --- the frame loop feeds these (the test driver sends window events through it)
     static void BeginFrame();
     static void HandleEvent(const SDL_Event& e);
     static void EndEvents();
-    static void PressBack() { s_back = true; }
-    static void SetPointer(Vector2 pixel, bool down, bool up);
-    static void SetAcceleration(Vector3 a) { s_acceleration = a; }
     static void OpenSensor();
     static void CloseSensor();
+    // Tests: the accelerometer reads this from the next frame on, whatever the device says;
+    // nullopt gives the device back.
+    static void OverrideAcceleration(std::optional<Vector3> a) { s_override = a; }
 
 private:
     static inline bool s_back = false;
@@ -43,6 +45,7 @@ private:
     static inline SDL_Sensor* s_sensor = nullptr;
     static inline bool s_shakeKey = false;
     static inline Vector2 s_motion{};
+    static inline std::optional<Vector3> s_override;
 };
 
 }  // namespace fog

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "platform/input/Input.h"
 #include "platform/runtime/App.h"
 #include "platform/scene/Node.h"
 #include "platform/widgets/Text.h"
@@ -112,6 +113,10 @@ void UiTestDriver::PressBack() {
     e.type = SDL_KEYUP;
     SDL_PushEvent(&e);
     Frames(1);
+}
+
+void UiTestDriver::SetAcceleration(std::optional<Vector3> a) {
+    Input::OverrideAcceleration(a);
 }
 
 void UiTestDriver::Frames(int count) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/base/Vector3.h"
 #include "platform/math/Geometry.h"
 
 namespace fog {
@@ -35,6 +37,8 @@ public:
     void Swipe(Vector2 fromPixel, Vector2 toPixel, int frames = 6);
     // The device back key (Escape), seen by the screens in the next frame, which runs.
     void PressBack();
+    // The accelerometer reading from the next frame on (nullopt: the device's own again).
+    void SetAcceleration(std::optional<Vector3> a);
     void Frames(int count);
     void Seconds(double seconds);
     // The string of the Text on the node at `path` (empty when none).

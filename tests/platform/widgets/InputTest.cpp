@@ -193,6 +193,11 @@ TEST_F(InputTest, DeviceInputIsReadDuringTheFrameItArrivesIn) {
         EXPECT_FLOAT_EQ(probe->acceleration.x, 0.0f);
     }
 
+    driver->SetAcceleration(Vector3{1.01f, 0, 0});
+    driver->Frames(1);
+    EXPECT_FLOAT_EQ(probe->acceleration.x, 1.01f);
+    driver->SetAcceleration(std::nullopt);
+
     driver->Swipe({100, 120}, {450, 120});
     EXPECT_TRUE(probe->up);  // the release frame
     EXPECT_FLOAT_EQ(probe->position.x, 450);
