@@ -204,6 +204,14 @@ void GameEventManager::UpdateAIDsEvent() {
         if (TryStart(dsid)) {
             if (i < events.size() && events[i].dsid == dsid)
                 events.erase(events.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (Gm().ChatMgr->IsDsTriggerd(dsid)) {
+            // A played sheet never starts again. Its event outlives the start only in a save
+            // made on that start (the game was closed before the next save); putting it off
+            // for ever would keep the contact's waiting or shake mark for the rest of the game.
+            if (i < events.size() && events[i].dsid == dsid)
+                events.erase(events.begin() + static_cast<std::ptrdiff_t>(i));
+            Logger::InfoTag(DebugLogDefine::DSEVENT,
+                            "AI DS Event Id:{0} is dropped: its sheet has been played", dsid);
         } else {
             postpone(i);
         }

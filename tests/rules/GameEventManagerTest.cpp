@@ -113,6 +113,45 @@ TEST_F(GameEventManagerTest, DueSheetOfABusyCharacterWaitsUntilTheCharacterIsFre
     EXPECT_TRUE(Gm().ChatMgr->IsDsTriggerd(Ds(2, 2)));
 }
 
+TEST_F(GameEventManagerTest, StartedSheetLeftScheduledByARestartIsDroppedOnceFinished) {
+    // The save made on a sheet's start still holds its scheduled event; a game killed before
+    // the next save finds the event again. The sheet can never start twice, so once it has
+    // finished its event goes, and with it the contact's waiting mark.
+    DsBaseInfo info = Info(Ds(1, 2));
+    info.edittag = GameEventManager::TAG_WAIT_MARK;
+    AddLinearSheet(info, {"等你", "好久"});
+    const GameplayManager::Setup content = setup;
+    Start();
+    Run(1.0 / 60.0);
+    ASSERT_EQ(Gm().ChatMgr->GetCurDSId(Ds(1, 2)), Ds(1, 2));
+    GameplayManager::Destroy();
+
+    setup = content;
+    setup.State.reset();
+    Start();
+    ASSERT_NE(Scheduled(Ds(1, 2)), nullptr);
+    EXPECT_TRUE(Gm().EventMgr->GetHaveAIWaitDs(2));
+    Messenger::Broadcast(EventNames::MSG_GAME_LOAD_COMPLETE);
+    Run(3);  // the resumed sheet ends; its event, due at once, was put off while it ran
+    ASSERT_TRUE(Gm().ChatMgr->IsDsTriggerd(Ds(1, 2)));
+    ASSERT_NE(Scheduled(Ds(1, 2)), nullptr);
+    log->Clear();
+    Run(WaitSeconds);
+    EXPECT_EQ(Scheduled(Ds(1, 2)), nullptr);
+    EXPECT_FALSE(Gm().EventMgr->GetHaveAIWaitDs(2));
+    std::vector<std::string> lines;
+    for (const std::string& line : log->Lines()) {
+        if (line.rfind("SYSTEM: ", 0) != 0)
+            lines.push_back(line);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"CHAT: Ds " + Id(Ds(1, 2)) + " is finished!",
+                                               "AI DS Event is blocked. Id:" + Id(Ds(1, 2)),
+                                               "DSEVENT: AI DS Event Id:" + Id(Ds(1, 2)) +
+                                                   " is dropped: its sheet has been played"}));
+    EXPECT_EQ(Gm().ChatMgr->GetCharacterChatState(2)->FinishedDialogList,
+              std::vector<int>{Ds(1, 2)});
+}
+
 TEST_F(GameEventManagerTest, NothingStartsByItselfWhileAChatWindowIsOpen) {
     AddLinearSheet(Info(Ds(1, 2)), {"你在忙吗"});
     Start();
