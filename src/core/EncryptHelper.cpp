@@ -4,6 +4,7 @@
 #include <nettle/cbc.h>
 #include <nettle/des.h>
 
+#include <cstring>
 #include <optional>
 
 #include "platform/base/Logger.h"
@@ -59,10 +60,9 @@ bool EncryptHelper::EncryptBytes(std::string_view plain, std::string& cipher) {
         return false;
     const std::size_t pad = DES_BLOCK_SIZE - plain.size() % DES_BLOCK_SIZE;
     // Padded in the output buffer and enciphered in place: no copy of the whole text.
-    cipher.clear();
-    cipher.reserve(plain.size() + pad);
-    cipher.append(plain);
-    cipher.append(pad, static_cast<char>(pad));
+    cipher.resize(plain.size() + pad);
+    std::memcpy(cipher.data(), plain.data(), plain.size());
+    std::memset(cipher.data() + plain.size(), static_cast<int>(pad), pad);
     auto* bytes = reinterpret_cast<std::uint8_t*>(cipher.data());
     cbc_encrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(des_encrypt), DES_BLOCK_SIZE, iv.data(),
                 cipher.size(), bytes, bytes);
@@ -81,13 +81,13 @@ bool EncryptHelper::DecryptBytes(std::string_view cipher, std::string& plain) {
                 cipher.size(), reinterpret_cast<std::uint8_t*>(plain.data()),
                 reinterpret_cast<const std::uint8_t*>(cipher.data()));
     const auto pad = static_cast<std::uint8_t>(plain.back());
-    if (pad == 0 || pad > DES_BLOCK_SIZE)
+    if (pad == 0 || pad > DES_BLOCK_SIZE || pad > plain.size())
         return false;
     for (std::size_t i = plain.size() - pad; i < plain.size(); ++i) {
         if (static_cast<std::uint8_t>(plain[i]) != pad)
             return false;
     }
-    plain.resize(plain.size() - pad);
+    plain.erase(plain.size() - pad);
     return true;
 }
 

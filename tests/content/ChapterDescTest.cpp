@@ -53,7 +53,7 @@ TEST_F(ChapterDescTest, GuideStepsAndTheirChain) {
 TEST(ChapterDescMissingTest, MissingTextLeavesTheRecordAsItWasAndLogs) {
     Resources::Unmount();
     AllChapterDesc desc;
-    desc.ChapterDesList.push_back({1001});
+    desc.ChapterDesList.emplace_back().Id = 1001;
     LogCapture log;
     desc.LoadDefault();
     EXPECT_EQ(desc.ChapterDesList.size(), 1u);

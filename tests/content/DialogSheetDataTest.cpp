@@ -49,8 +49,9 @@ TEST(DialogSheetDataTest, ChildrenOfASentence) {
     for (const auto& c : cases) {
         const auto* children = sheet->GetSencenceChildren(c.sentence);
         ASSERT_EQ(children != nullptr, c.children.has_value()) << c.sentence;
-        if (children)
+        if (children) {
             EXPECT_EQ(*children, *c.children);
+        }
     }
     EXPECT_EQ(DialogSheetData{}.GetSencenceChildren(0), nullptr);
 }

@@ -57,8 +57,9 @@ TEST(FixtureContentTest, EveryIndexEntryCarriesItsSheetsHeader) {
                                     h.edittag};
         };
         EXPECT_EQ(header(*sheet), header(info)) << dsid;
-        if (info.triggertype == 1)
+        if (info.triggertype == 1) {
             EXPECT_EQ(index.GetItemIdByDsId(dsid), sheet->itemid);
+        }
     }
 }
 

@@ -180,8 +180,9 @@ TEST(GameStateJsonTest, TextsThatAreNoGameState) {
         GameState out;
         out.dui = "kept";
         EXPECT_EQ(GameState::Parse(c.text, out), c.result) << c.text;
-        if (c.result != GameState::ParseResult::Ok)
+        if (c.result != GameState::ParseResult::Ok) {
             EXPECT_EQ(out.dui, "kept") << c.text;
+        }
     }
 }
 
@@ -300,14 +301,15 @@ TEST(GameStateJsonTest, DamagedTextsAreReadAsTheJsonLibraryReadsThem) {
         GameState reference;
         const auto result = GameState::Parse(damaged, fast);
         ASSERT_EQ(result, ReadWithTheJsonLibrary(damaged, reference)) << damaged;
-        if (result == GameState::ParseResult::Ok)
+        if (result == GameState::ParseResult::Ok) {
             ASSERT_EQ(fast.ToJson(), reference.ToJson()) << damaged;
+        }
     }
 }
 
 TEST(GameStateJsonTest, MissingMembersReadAsANewlyConstructedRecord) {
     GameState out;
-    out.ChapterDesc.ChapterDesList.push_back({2001});
+    out.ChapterDesc.ChapterDesList.emplace_back().Id = 2001;
     ASSERT_TRUE(GameState::FromJson(R"({"Player": {"MusicOn": true}, "Extra": 1})", out));
     EXPECT_TRUE(out.Player.MusicOn);
     EXPECT_FALSE(out.Player.SoundEffectOn);

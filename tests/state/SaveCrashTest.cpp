@@ -49,8 +49,9 @@ TEST(SaveCrashTest, SaveKilledAtRandomMomentsAlwaysLeavesALoadableSave) {
         close(ready[0]);
         // A random moment within the next few writes (busy wait: no sleeping in tests).
         const auto spins = std::uniform_int_distribution<int>(0, 400000)(random);
-        for (volatile int i = 0; i < spins; ++i) {
-        }
+        volatile int sink = 0;
+        for (int i = 0; i < spins; ++i)
+            sink = sink + 1;
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -152,8 +152,9 @@ TEST_F(SaveFilesTest, StartUpFallsBackFromSaveFileToSavePointToNewGame) {
         }
         EXPECT_EQ(state.GuideData.GuideDataList.size(), 20u) << c.name;
         // Reading never rewrites or removes the files it read.
-        if (c.save)
+        if (c.save) {
             EXPECT_EQ(Read(CommonDefine::SAVE_PATH()), *c.save) << c.name;
+        }
     }
 }
 
