@@ -169,16 +169,21 @@ void GameEventManager::CheckNewAIDSEvent() {
 void GameEventManager::CheckFinishedDsData() {
     if (m_state == nullptr)
         return;
-    int last = CommonDefine::INVALID_DS_ID;
-    bool found = false;
-    for (int dsid : m_state->WaitToTriggerPlayerDsHs) {
-        if (Gm().ChatMgr->IsDsTriggerd(dsid)) {
-            last = dsid;
-            found = true;
+    // A sheet leaves its pool when it starts, but the save made on that start still holds it
+    // there. The item pool is cleaned as well: an item sheet left in it would read as waiting
+    // rather than played on the think table for the rest of the game.
+    for (IntHashSet* pool : {&m_state->WaitToTriggerPlayerDsHs, &m_state->WaitToTriggerItemDsHs}) {
+        int last = CommonDefine::INVALID_DS_ID;
+        bool found = false;
+        for (int dsid : *pool) {
+            if (Gm().ChatMgr->IsDsTriggerd(dsid)) {
+                last = dsid;
+                found = true;
+            }
         }
+        if (found)
+            pool->Remove(last);
     }
-    if (found)
-        m_state->WaitToTriggerPlayerDsHs.Remove(last);
 }
 
 bool GameEventManager::TryStart(int dsid) {

@@ -29,7 +29,8 @@ public:
 
     // Schedules every waiting character-initiated sheet whose conditions now hold.
     void CheckNewAIDSEvent();
-    // Per frame: drops at most one finished player-started sheet from its pool.
+    // Per frame: drops at most one finished sheet from the player-started pool and one from
+    // the item-triggered pool.
     void CheckFinishedDsData();
     // Per frame (and on a shake): starts or postpones due scheduled sheets.
     void UpdateAIDsEvent();

@@ -483,5 +483,21 @@ TEST_F(GameEventManagerTest, FinishedPlayerSheetsLeaveTheirPoolOnePerFrame) {
     EXPECT_EQ(Gm().State().Event.WaitToTriggerPlayerDsHs.Items(), (std::vector<int>{Ds(3, 2)}));
 }
 
+TEST_F(GameEventManagerTest, FinishedItemSheetLeavesItsPoolAndReadsAsPlayed) {
+    const int itemDs = Ds(1, 2, DSType::DS_BRANCH);
+    AddLinearSheet(Info(itemDs, DSTriggerType::TRI_ITEM), {"车票是你的吗"});
+    setup.Items->items = {ItemData{20001, false, 0, "车票", "", {itemDs}}};
+    setup.Index->DsIdItemIdDic.Set(itemDs, 20001);
+    state().Item.ItemStateDic.Set(20001, static_cast<int>(ItemAndTermState::COLLECTED));
+    // As after a restart from the save made on the sheet's start.
+    state().Chat.ChatList[1].FinishedDialogList.push_back(itemDs);
+    state().Chat.ChatList[1].FinishedSentenceList.push_back({{0}});
+    Start();
+    EXPECT_EQ(Gm().GetItemDsState(itemDs), ItemDsState::WAIT);
+    Run(1.0 / 60.0);
+    EXPECT_FALSE(Gm().EventMgr->WaitToTriggerItemDsHsContainsDs(itemDs));
+    EXPECT_EQ(Gm().GetItemDsState(itemDs), ItemDsState::TRIGGERED);
+}
+
 }  // namespace
 }  // namespace fog::test
