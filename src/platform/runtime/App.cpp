@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/audio/Audio.h"
 #include "platform/base/FrameTime.h"
 #include "platform/base/Logger.h"
 #include "platform/base/Resources.h"
@@ -50,6 +51,8 @@ App::App(AppOptions options) : m_options(std::move(options)) {
     IMG_Init(IMG_INIT_PNG);
     if (!m_options.resDir.empty())
         Resources::Mount(m_options.resDir);
+    // Without a sound device the same calls run silently.
+    Audio::Init();
 
     m_headless = m_headless || m_options.headless || DummyVideo();
     if (!m_headless) {
@@ -107,6 +110,7 @@ App::~App() {
     if (m_window)
         SDL_DestroyWindow(m_window);
     Input::CloseSensor();
+    Audio::Shutdown();
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -232,6 +236,7 @@ void App::Step(double seconds) {
     FrameTime::Advance(seconds);
     Timers::Tick();
     Tweens::Tick();
+    Audio::Tick();
     m_root->UpdateTree();
     LayoutSystem::Run(*m_root);
     m_lastDrew = false;
