@@ -126,6 +126,8 @@ void GameplayManager::Init(Setup setup) {
         StoryMgr->Init(m_gameState.Story);
     }
     PlayerMgr->Init(m_gameState.Player);
+    // Before the scheduler's first re-check reads who is alive.
+    CharacterMgr->CatchUpStorySheets(m_gameState.Chat);
     EventMgr->Init(m_gameState.Event);
     ChapterDescMgr->Init(&m_gameState.ChapterDesc);
     GuideDataMgr->Init(m_gameState.GuideData);

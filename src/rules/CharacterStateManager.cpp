@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/DialogSheetData.h"
 #include "core/CommonDefine.h"
 #include "core/DebugLogDefine.h"
 #include "core/EventNames.h"
@@ -95,6 +96,35 @@ void CharacterStateManager::SetCharacterDead(int characterId) {
     CharacterState* c = Find(characterId);
     if (c != nullptr)
         c->IsAlive = false;
+}
+
+void CharacterStateManager::CatchUpStorySheets(const ChatState& chat) {
+    if (m_states == nullptr)
+        return;
+    auto finished = [&chat](int dsid) {
+        const ChatCharacterState* c =
+            chat.GetCharacterChatState(DialogSheetData::GetCharacterIDFrom(dsid));
+        return c != nullptr && std::find(c->FinishedDialogList.begin(), c->FinishedDialogList.end(),
+                                         dsid) != c->FinishedDialogList.end();
+    };
+    auto started = [&chat, &finished](int dsid) {
+        const ChatCharacterState* c =
+            chat.GetCharacterChatState(DialogSheetData::GetCharacterIDFrom(dsid));
+        return c != nullptr && (c->CurDSId == dsid || finished(dsid));
+    };
+    if (started(DS_KILLS_CHARACTER_5))
+        SetCharacterDead(5);
+    if (started(DS_KILLS_CHARACTER_9))
+        SetCharacterDead(9);
+    const GameplayManager* gm = GameplayManager::Instance();
+    if (gm != nullptr && gm->GameplayConfig.ResurrectionDsId() != 0 &&
+        started(gm->GameplayConfig.ResurrectionDsId())) {
+        m_states->ResurrectionCharacterId = RESURRECTED_CHARACTER_ID;
+    }
+    if (finished(DS_KILLS_CHARACTER_1))
+        SetCharacterDead(1);
+    if (finished(DS_CLEARS_PLAYER_HEAD) && gm != nullptr && gm->PlayerMgr)
+        gm->PlayerMgr->SetIsShowPlayerHeadClear(true);
 }
 
 void CharacterStateManager::OnDsStart(int dsid) {

@@ -4,6 +4,7 @@
 
 #include "platform/base/Messenger.h"
 #include "state/CharacterState.h"
+#include "state/ChatState.h"
 
 namespace fog {
 
@@ -41,6 +42,12 @@ public:
     void AddAffability(int characterId, int amount);
     // No event.
     void SetCharacterDead(int characterId);
+    // At start-up, before anything reads the characters: applies again what the fixed story
+    // sheets that the chat record shows started or ended do to the characters. The save made
+    // on such a start or end is written before the characters react to it, so a game closed
+    // before the next save would otherwise lose the death or the resurrection for good.
+    // No events: nothing listens yet.
+    void CatchUpStorySheets(const ChatState& chat);
 
 private:
     CharacterState* Find(int characterId) const;

@@ -24,6 +24,10 @@ std::string Id(int dsid) {
     return std::to_string(dsid);
 }
 
+GameplayManager& Instance() {
+    return *GameplayManager::Instance();
+}
+
 class GameplayManagerTest : public RulesTest {
 protected:
     // Character 1's sheet that kills character 5 when it starts, and the one that kills
@@ -75,6 +79,52 @@ TEST_F(GameplayManagerTest, ListenersOfASheetStartRunInTheirFixedOrder) {
     Messenger::RemoveListener(EventNames::MSG_DS_START, id);
     EXPECT_TRUE(deadWhenLast);
     EXPECT_TRUE(outOfPoolWhenLast);
+}
+
+struct CatchUpCase {
+    const char* name;
+    int dsid;
+    double seconds;  // played for this long after its start; the start saved, nothing since
+    std::function<bool()> holds;
+};
+
+TEST_F(GameplayManagerTest, StorySheetEffectsMissingFromTheLastSaveAreCaughtUpAtStart) {
+    // The save on a sheet's start or end is made before the characters react to it. A game
+    // closed before the next save must still find the death or the resurrection the sheet
+    // caused: the sheet never starts or ends again to cause it.
+    const int clearsHead = CharacterStateManager::DS_CLEARS_PLAYER_HEAD;
+    AddLinearSheet(Info(ResurrectionDs, DSTriggerType::TRI_PLAYER), {"我回来了"});
+    AddLinearSheet(Info(clearsHead, DSTriggerType::TRI_PLAYER), {"看清了"});
+    const GameplayManager::Setup content = setup;
+    const CatchUpCase cases[] = {
+        {"a start that kills", kKills5, 0,
+         [] { return !Instance().CharacterMgr->IsCharacterAlive(5); }},
+        {"the same start, once the sheet has ended", kKills5, 1.05,
+         [] { return !Instance().CharacterMgr->IsCharacterAlive(5); }},
+        {"an end that kills", kKills1, 1.05,
+         [] { return !Instance().CharacterMgr->IsCharacterAlive(1); }},
+        {"a resurrection", ResurrectionDs, 0,
+         [] { return Instance().CharacterMgr->ResurrectionCharacterId() == 5; }},
+        {"the end that clears the player's portrait", clearsHead, 1.05,
+         [] { return Instance().PlayerMgr->IsShowPlayerHeadClear(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(CommonDefine::SAVE_PATH());
+        setup = content;
+        Start();
+        ASSERT_TRUE(Gm().TryToStartOneDs(c.dsid, false));
+        Run(c.seconds);
+        ASSERT_TRUE(c.holds());
+        GameplayManager::Destroy();  // closed: the save file holds the state of the event's save
+
+        setup = content;
+        setup.State.reset();
+        Start();
+        EXPECT_TRUE(c.holds());
+        EXPECT_TRUE(Gm().CharacterMgr->IsCharacterUnlocked(1));  // the save, not a new game
+        GameplayManager::Destroy();
+    }
 }
 
 TEST_F(GameplayManagerTest, EndOfASheetUnlocksItsArticleBeforeTheSchedulerRechecks) {
