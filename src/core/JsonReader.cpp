@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "core/EncryptHelper.h"
@@ -49,6 +50,10 @@ JsonReader::JsonReader(std::string_view text)
     : m_at(text.data()), m_end(text.data() + text.size()) {
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF")
         m_at += 3;
+    // The library reads a NUL byte as the end of the text (inside a string it is an error
+    // either way, as an unescaped control character or as a string left open).
+    if (const void* nul = std::memchr(m_at, 0, static_cast<std::size_t>(m_end - m_at)))
+        m_end = static_cast<const char*>(nul);
 }
 
 void JsonReader::SkipWhitespace() {

@@ -214,6 +214,9 @@ TEST(GameStateJsonTest, SaveLoaderReadsWhatTheJsonLibraryReads) {
         "\xEF\xBB\xBF" + late,  // byte-order mark
         " \n\t" + late + "\r\n ",
         late + "x",
+        late + std::string(1, '\0') + "garbage after a NUL",
+        std::string("{\"dui\":\"a\0b\"}", 13),
+        std::string("[61\0 30", 8),
         late.substr(0, late.size() - 1),
         R"({"Character":{"CharacterList":[{"Id":1.9,"IsUnlock":true,"Affability":true}]}})",
         R"({"Character":{"CharacterList":[{"Id":-3e2,"Affability":1E+1}]}})",
