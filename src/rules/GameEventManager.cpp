@@ -169,20 +169,32 @@ void GameEventManager::CheckNewAIDSEvent() {
 void GameEventManager::CheckFinishedDsData() {
     if (m_state == nullptr)
         return;
-    // A sheet leaves its pool when it starts, but the save made on that start still holds it
-    // there. The item pool is cleaned as well: an item sheet left in it would read as waiting
-    // rather than played on the think table for the rest of the game.
+    const ChatStateManager& chat = *Gm().ChatMgr;
+    // A sheet leaves its pool or the schedule when it starts, but the save made on that start
+    // still holds it there (the game was closed before the next save). Left in the item pool
+    // it would read as waiting rather than played on the think table, and left scheduled it
+    // would be put off for ever and keep the contact's waiting or shake mark.
     for (IntHashSet* pool : {&m_state->WaitToTriggerPlayerDsHs, &m_state->WaitToTriggerItemDsHs}) {
         int last = CommonDefine::INVALID_DS_ID;
         bool found = false;
         for (int dsid : *pool) {
-            if (Gm().ChatMgr->IsDsTriggerd(dsid)) {
+            if (chat.IsDsTriggerd(dsid)) {
                 last = dsid;
                 found = true;
             }
         }
         if (found)
             pool->Remove(last);
+    }
+    auto& events = m_state->WaitToTriggerAIDsEventList.list;
+    for (std::size_t i = events.size(); i-- > 0;) {
+        if (chat.IsDsTriggerd(events[i].dsid)) {
+            const int dsid = events[i].dsid;
+            events.erase(events.begin() + static_cast<std::ptrdiff_t>(i));
+            Logger::InfoTag(DebugLogDefine::DSEVENT,
+                            "AI DS Event Id:{0} is dropped: its sheet has been played", dsid);
+            break;
+        }
     }
 }
 
@@ -209,14 +221,6 @@ void GameEventManager::UpdateAIDsEvent() {
         if (TryStart(dsid)) {
             if (i < events.size() && events[i].dsid == dsid)
                 events.erase(events.begin() + static_cast<std::ptrdiff_t>(i));
-        } else if (Gm().ChatMgr->IsDsTriggerd(dsid)) {
-            // A played sheet never starts again. Its event outlives the start only in a save
-            // made on that start (the game was closed before the next save); putting it off
-            // for ever would keep the contact's waiting or shake mark for the rest of the game.
-            if (i < events.size() && events[i].dsid == dsid)
-                events.erase(events.begin() + static_cast<std::ptrdiff_t>(i));
-            Logger::InfoTag(DebugLogDefine::DSEVENT,
-                            "AI DS Event Id:{0} is dropped: its sheet has been played", dsid);
         } else {
             postpone(i);
         }

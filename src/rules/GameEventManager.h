@@ -29,8 +29,8 @@ public:
 
     // Schedules every waiting character-initiated sheet whose conditions now hold.
     void CheckNewAIDSEvent();
-    // Per frame: drops at most one finished sheet from the player-started pool and one from
-    // the item-triggered pool.
+    // Per frame: drops at most one finished sheet from the player-started pool, one from the
+    // item-triggered pool and one from the schedule.
     void CheckFinishedDsData();
     // Per frame (and on a shake): starts or postpones due scheduled sheets.
     void UpdateAIDsEvent();

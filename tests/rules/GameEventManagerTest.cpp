@@ -132,22 +132,18 @@ TEST_F(GameEventManagerTest, StartedSheetLeftScheduledByARestartIsDroppedOnceFin
     ASSERT_NE(Scheduled(Ds(1, 2)), nullptr);
     EXPECT_TRUE(Gm().EventMgr->GetHaveAIWaitDs(2));
     Messenger::Broadcast(EventNames::MSG_GAME_LOAD_COMPLETE);
-    Run(3);  // the resumed sheet ends; its event, due at once, was put off while it ran
-    ASSERT_TRUE(Gm().ChatMgr->IsDsTriggerd(Ds(1, 2)));
+    Run(1.5);  // the resumed sheet is still running: its event, due at once, is put off
     ASSERT_NE(Scheduled(Ds(1, 2)), nullptr);
-    log->Clear();
-    Run(WaitSeconds);
+    EXPECT_TRUE(log->Contains("AI DS Event is blocked. Id:" + Id(Ds(1, 2))));
+    Run(1);
+    ASSERT_TRUE(Gm().ChatMgr->IsDsTriggerd(Ds(1, 2)));
     EXPECT_EQ(Scheduled(Ds(1, 2)), nullptr);
     EXPECT_FALSE(Gm().EventMgr->GetHaveAIWaitDs(2));
-    std::vector<std::string> lines;
-    for (const std::string& line : log->Lines()) {
-        if (line.rfind("SYSTEM: ", 0) != 0)
-            lines.push_back(line);
-    }
-    EXPECT_EQ(lines, (std::vector<std::string>{"CHAT: Ds " + Id(Ds(1, 2)) + " is finished!",
-                                               "AI DS Event is blocked. Id:" + Id(Ds(1, 2)),
-                                               "DSEVENT: AI DS Event Id:" + Id(Ds(1, 2)) +
-                                                   " is dropped: its sheet has been played"}));
+    EXPECT_TRUE(log->Contains("DSEVENT: AI DS Event Id:" + Id(Ds(1, 2)) +
+                              " is dropped: its sheet has been played"));
+    log->Clear();
+    Run(WaitSeconds);
+    EXPECT_FALSE(log->Contains("AI DS Event is blocked. Id:" + Id(Ds(1, 2))));
     EXPECT_EQ(Gm().ChatMgr->GetCharacterChatState(2)->FinishedDialogList,
               std::vector<int>{Ds(1, 2)});
 }
