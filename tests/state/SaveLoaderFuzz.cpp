@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/EncryptHelper.h"
+#include "platform/base/Logger.h"
 #include "state/GameState.h"
 
 namespace {
@@ -36,6 +37,7 @@ fog::GameState::ParseResult ReadWithTheJsonLibrary(const std::string& text, fog:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fog::Logger::SetEnabled(false);  // DecryptDES's "catch" on every input would only slow it
     const std::string text(reinterpret_cast<const char*>(data), size);
     fog::GameState fast;
     fog::GameState reference;
