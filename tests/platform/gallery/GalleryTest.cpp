@@ -1,9 +1,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 #include "GalleryLinks.h"
 #include "GalleryScene.h"
@@ -119,7 +122,9 @@ TEST_F(GalleryTest, TheFlashShowsNoiseAndGlitchForHalfASecond) {
 // anti-aliasing may differ slightly between library versions, so a few pixels may differ.
 TEST_F(GalleryTest, ScreenshotMatchesTheReferenceWithinTolerance) {
     driver->Frames(29);
-    const std::string actualPath = std::string(FOGTALK_BINARY_DIR) + "/gallery_actual.png";
+    // One file per process, so runs side by side never read each other's picture.
+    const std::string actualPath = std::string(FOGTALK_BINARY_DIR) + "/gallery_actual_" +
+                                   std::to_string(getpid()) + ".png";
     ASSERT_TRUE(app->SaveScreenshot(actualPath));
     const std::string refPath =
         std::string(FOGTALK_SOURCE_DIR) + "/tests/platform/gallery/gallery_reference.png";
@@ -149,6 +154,8 @@ TEST_F(GalleryTest, ScreenshotMatchesTheReferenceWithinTolerance) {
     }
     const double share = static_cast<double>(differing) / (ref->w * ref->h);
     EXPECT_LT(share, 0.005) << differing << " pixels differ; see " << actualPath;
+    if (share < 0.005)
+        std::remove(actualPath.c_str());
     SDL_FreeSurface(ref);
     SDL_FreeSurface(act);
     SDL_FreeSurface(refRaw);
