@@ -81,12 +81,10 @@ void GameplayManager::Init(Setup setup) {
     // 3. Game state: the save file, else the save point, else a new game.
     if (setup.State) {
         m_gameState = std::move(*setup.State);
-    } else if (!LoadGameStateFromSaving(CommonDefine::SAVE_PATH()) &&
-               !LoadGameStateFromSaving(CommonDefine::SAVE_TEMP_PATH())) {
-        m_gameState = GameState{};
-        m_gameState.LoadDefault(GameDataMgr);
+        m_gameState.LoadNonSaveData();
+    } else {
+        SaveFiles::LoadAtStartUp(m_gameState, GameDataMgr);
     }
-    m_gameState.LoadNonSaveData();
     if (setup.ChapterDesc)
         m_gameState.ChapterDesc = std::move(*setup.ChapterDesc);
     if (setup.GuideData)
