@@ -30,6 +30,10 @@ std::string DefaultResDir(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef FOGTALK_RELEASE
+    // A release build logs nothing; every log call stays where it is.
+    fog::Logger::SetEnabled(false);
+#endif
     fog::AppOptions options;
     std::string scene;
     std::string screenshot;

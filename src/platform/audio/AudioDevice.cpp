@@ -23,14 +23,14 @@ bool HasExtension(std::string_view path) {
 // The length of a WAV from its header, for the silent mode.
 float WavLength(const std::vector<std::uint8_t>& bytes) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length))
+    if (!SDL_LoadWAV_RW(rw, 1, &wav, &buffer, &length))
         return 0.0f;
     SDL_FreeWAV(buffer);
     float perSecond =
-        static_cast<float>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+        static_cast<float>(wav.freq) * wav.channels * (SDL_AUDIO_BITSIZE(wav.format) / 8);
     return perSecond > 0 ? static_cast<float>(length) / perSecond : 0.0f;
 }
 
