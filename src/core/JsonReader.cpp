@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/EncryptHelper.h"
+#include "platform/base/Hex.h"
 
 namespace fog {
 
@@ -14,16 +15,6 @@ namespace {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 void AppendUtf8(std::string& out, std::uint32_t cp) {
@@ -331,7 +322,7 @@ void JsonReader::ScanString(std::string* out) {
                         throw SyntaxError{};
                     std::uint32_t v = 0;
                     for (int i = 0; i < 4; ++i) {
-                        const int h = HexValue(m_at[i]);
+                        const int h = HexDigitValue(m_at[i]);
                         if (h < 0)
                             throw SyntaxError{};
                         v = v * 16 + static_cast<std::uint32_t>(h);

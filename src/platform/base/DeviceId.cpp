@@ -7,6 +7,7 @@
 
 #include "platform/base/DataFolder.h"
 #include "platform/base/Files.h"
+#include "platform/base/Hex.h"
 #include "platform/base/Random.h"
 
 namespace fog {
@@ -14,16 +15,6 @@ namespace fog {
 namespace {
 
 using Id128 = std::array<std::uint8_t, 16>;
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::optional<Id128> ParseId(std::string_view text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
@@ -33,8 +24,8 @@ std::optional<Id128> ParseId(std::string_view text) {
     Id128 id{};
     bool allZero = true;
     for (std::size_t i = 0; i < 16; ++i) {
-        const int hi = HexDigit(text[2 * i]);
-        const int lo = HexDigit(text[2 * i + 1]);
+        const int hi = HexDigitValue(text[2 * i]);
+        const int lo = HexDigitValue(text[2 * i + 1]);
         if (hi < 0 || lo < 0)
             return std::nullopt;
         id[i] = static_cast<std::uint8_t>(hi * 16 + lo);

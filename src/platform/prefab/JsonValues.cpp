@@ -2,23 +2,10 @@
 
 #include <map>
 
+#include "platform/base/Hex.h"
 #include "platform/scene/RectTransform.h"
 
 namespace fog {
-
-namespace {
-
-int Hex(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
 
 std::optional<Vector2> JsonValues::Vec2(const nlohmann::json& v) {
     if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
@@ -56,7 +43,7 @@ std::optional<Color> JsonValues::ColorOf(const nlohmann::json& v) {
         return std::nullopt;
     float channel[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
-        const int hi = Hex(s[i + 1]), lo = Hex(s[i + 2]);
+        const int hi = HexDigitValue(s[i + 1]), lo = HexDigitValue(s[i + 2]);
         if (hi < 0 || lo < 0)
             return std::nullopt;
         channel[i / 2] = (hi * 16 + lo) / 255.0f;

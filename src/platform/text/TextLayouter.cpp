@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/base/Hex.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/text/Utf8.h"
 
@@ -117,16 +118,6 @@ bool ParseTag(std::string_view s, std::size_t pos, TextTag& tag, std::size_t& en
     return false;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool ParseColor(const std::string& v, Color& out) {
     struct Named {
         const char* name;
@@ -155,7 +146,7 @@ bool ParseColor(const std::string& v, Color& out) {
     if (digits != 3 && digits != 4 && digits != 6 && digits != 8)
         return false;
     for (std::size_t i = 0; i < digits; ++i) {
-        d[i] = HexDigit(v[i + 1]);
+        d[i] = HexDigitValue(v[i + 1]);
         if (d[i] < 0)
             return false;
     }
