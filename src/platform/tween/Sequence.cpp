@@ -20,18 +20,25 @@ std::unique_ptr<TweenCore> Take(Tween tween, Tween::Id sequenceId) {
     return TweenEngine::Instance().Extract(tween.GetId());
 }
 
+// Moves the tween into the sequence at the time `at` picks once the tween is taken.
+template <typename At>
+void AddTween(Tween::Id sequenceId, Tween tween, At at) {
+    SequenceCore* seq = Seq(sequenceId);
+    if (!seq)
+        return;
+    auto core = Take(tween, sequenceId);
+    if (!core)
+        return;
+    const float when = at(*seq, *core);
+    SequenceCore::Item item;
+    item.tween = std::move(core);
+    seq->Add(when, std::move(item));
+}
+
 }  // namespace
 
 Sequence& Sequence::Append(Tween tween) {
-    SequenceCore* seq = Seq(GetId());
-    if (!seq)
-        return *this;
-    auto core = Take(tween, GetId());
-    if (!core)
-        return *this;
-    SequenceCore::Item item;
-    item.tween = std::move(core);
-    seq->Add(seq->LoopDuration(), std::move(item));
+    AddTween(GetId(), tween, [](SequenceCore& seq, TweenCore&) { return seq.LoopDuration(); });
     return *this;
 }
 
@@ -56,28 +63,12 @@ Sequence& Sequence::AppendCallback(std::function<void()> callback) {
 }
 
 Sequence& Sequence::Join(Tween tween) {
-    SequenceCore* seq = Seq(GetId());
-    if (!seq)
-        return *this;
-    auto core = Take(tween, GetId());
-    if (!core)
-        return *this;
-    SequenceCore::Item item;
-    item.tween = std::move(core);
-    seq->Add(seq->LastAt(), std::move(item));
+    AddTween(GetId(), tween, [](SequenceCore& seq, TweenCore&) { return seq.LastAt(); });
     return *this;
 }
 
 Sequence& Sequence::Insert(float atSeconds, Tween tween) {
-    SequenceCore* seq = Seq(GetId());
-    if (!seq)
-        return *this;
-    auto core = Take(tween, GetId());
-    if (!core)
-        return *this;
-    SequenceCore::Item item;
-    item.tween = std::move(core);
-    seq->Add(atSeconds, std::move(item));
+    AddTween(GetId(), tween, [atSeconds](SequenceCore&, TweenCore&) { return atSeconds; });
     return *this;
 }
 
@@ -92,16 +83,10 @@ Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> callba
 }
 
 Sequence& Sequence::Prepend(Tween tween) {
-    SequenceCore* seq = Seq(GetId());
-    if (!seq)
-        return *this;
-    auto core = Take(tween, GetId());
-    if (!core)
-        return *this;
-    seq->ShiftAll(core->TotalLength());
-    SequenceCore::Item item;
-    item.tween = std::move(core);
-    seq->Add(0.0f, std::move(item));
+    AddTween(GetId(), tween, [](SequenceCore& seq, TweenCore& core) {
+        seq.ShiftAll(core.TotalLength());
+        return 0.0f;
+    });
     return *this;
 }
 
