@@ -356,34 +356,36 @@ void JsonReader::ScanString(std::string* out) {
 }
 
 void JsonReader::Skip() {
-    switch (Peek()) {
-        case Kind::Null:
-            ScanLiteral("null");
-            return;
-        case Kind::Bool:
-            ScanLiteral(*m_at == 't' ? "true" : "false");
-            return;
-        case Kind::Number:
-            ScanNumber(nullptr);
-            return;
-        case Kind::String:
-            ScanString(nullptr);
-            return;
-        case Kind::Array:
-            ++m_at;
-            m_open.push_back({false, true});
-            while (NextElement())
-                Skip();
-            return;
-        case Kind::Object: {
-            ++m_at;
-            m_open.push_back({true, true});
-            std::string key;
-            while (NextKey(key))
-                Skip();
-            return;
+    // Iterative, with the open containers on m_open: the library reads any depth, and a save
+    // nested a million deep must not overflow the stack.
+    const std::size_t depth = m_open.size();
+    std::string key;
+    do {
+        if (m_open.size() > depth && !(m_open.back().object ? NextKey(key) : NextElement()))
+            continue;
+        switch (Peek()) {
+            case Kind::Null:
+                ScanLiteral("null");
+                break;
+            case Kind::Bool:
+                ScanLiteral(*m_at == 't' ? "true" : "false");
+                break;
+            case Kind::Number:
+                ScanNumber(nullptr);
+                break;
+            case Kind::String:
+                ScanString(nullptr);
+                break;
+            case Kind::Array:
+                ++m_at;
+                m_open.push_back({false, true});
+                break;
+            case Kind::Object:
+                ++m_at;
+                m_open.push_back({true, true});
+                break;
         }
-    }
+    } while (m_open.size() > depth);
 }
 
 void JsonReader::SkipRestTo(std::size_t depth) {

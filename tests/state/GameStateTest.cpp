@@ -268,6 +268,30 @@ TEST(GameStateJsonTest, SaveLoaderReadsWhatTheJsonLibraryReads) {
     }
 }
 
+// The JSON library reads any depth; a save nested 300 000 deep must read the same way and
+// not overflow the stack (skipped as an unknown member, or refused as a value of the wrong type).
+TEST(GameStateJsonTest, DeeplyNestedValuesReadAsTheJsonLibraryReadsThem) {
+    const std::size_t depth = 300'000;
+    const std::string arrays = std::string(depth, '[') + std::string(depth, ']');
+    std::string objects;
+    for (std::size_t i = 0; i < depth; ++i)
+        objects += "{\"a\":";
+    objects += "1" + std::string(depth, '}');
+    const std::string cases[] = {
+        R"({"dui":"x","Extra":)" + arrays + "}",
+        R"({"dui":"x","Extra":)" + objects + "}",
+        R"({"Character":{"UnlockList":[)" + arrays + "]}}",
+        R"({"dui":)" + objects + "}",
+        R"({"dui":"x","Extra":)" + arrays.substr(1) + "}",
+    };
+    for (const auto& text : cases) {
+        GameState fast;
+        GameState reference;
+        const auto result = GameState::Parse(text, fast);
+        EXPECT_EQ(result, ReadWithTheJsonLibrary(text, reference)) << text.substr(0, 40);
+    }
+}
+
 // Damaged saves (a byte changed, a piece lost or repeated) never crash the loader and are read
 // exactly as the JSON library reads them.
 TEST(GameStateJsonTest, DamagedTextsAreReadAsTheJsonLibraryReadsThem) {
