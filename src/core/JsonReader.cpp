@@ -181,10 +181,10 @@ std::string_view JsonReader::ScanNumber(bool* integral) {
     return number;
 }
 
-JsonReader::Number JsonReader::ReadNumber() {
+JsonReader::Number JsonReader::ReadNumber(bool acceptBool) {
     const Kind kind = Peek();
     Number n;
-    if (kind == Kind::Bool) {
+    if (kind == Kind::Bool && acceptBool) {
         n.i = ReadBool() ? 1 : 0;
         return n;
     }
@@ -213,9 +213,9 @@ JsonReader::Number JsonReader::ReadNumber() {
     return n;
 }
 
-double JsonReader::ReadDouble() {
+double JsonReader::ReadDouble(bool acceptBool) {
     const Kind kind = Peek();
-    if (kind == Kind::Bool)
+    if (kind == Kind::Bool && acceptBool)
         return ReadBool() ? 1.0 : 0.0;
     if (kind != Kind::Number) {
         Skip();

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace fog {
@@ -36,12 +37,15 @@ public:
     void BeginArray();
     bool NextElement();
 
-    // A number (or a boolean, as 0 or 1) converted to an integer type as the JSON library
-    // converts it: integers wrap to the type, fractions are cut, and a floating value outside
-    // the type's range gives the type's lowest value (what the processor's conversion gives).
+    // A number converted to an integer type as the JSON library converts it: integers wrap to
+    // the type, fractions are cut, and a floating value outside the type's range gives the
+    // type's lowest value (what the processor's conversion gives). A boolean reads as 0 or 1,
+    // except into the library's own 64-bit integer types, which refuse it as it does.
     template <typename T>
     T ReadIntegral() {
-        const Number n = ReadNumber();
+        constexpr bool acceptBool =
+            !std::is_same_v<T, std::int64_t> && !std::is_same_v<T, std::uint64_t>;
+        const Number n = ReadNumber(acceptBool);
         switch (n.kind) {
             case Number::Kind::Signed:
                 return static_cast<T>(n.i);
@@ -55,7 +59,9 @@ public:
             return static_cast<T>(n.d);
         return std::numeric_limits<T>::min();
     }
-    double ReadDouble();
+    // A number as a floating value; a boolean reads as 0 or 1 only when `acceptBool` (the
+    // library takes one into a float, not into a double).
+    double ReadDouble(bool acceptBool);
     bool ReadBool();
     void ReadString(std::string& out);
     // Skips one value of any kind, checking it.
@@ -96,7 +102,7 @@ private:
         std::uint64_t u = 0;
         double d = 0;
     };
-    Number ReadNumber();
+    Number ReadNumber(bool acceptBool);
     void SkipWhitespace();
     void Expect(char c);
     // Scans a number and returns its text; `integral`: it has no fraction and no exponent.
@@ -126,10 +132,10 @@ inline void ReadJson(JsonReader& r, bool& value) {
     value = r.ReadBool();
 }
 inline void ReadJson(JsonReader& r, float& value) {
-    value = static_cast<float>(r.ReadDouble());
+    value = static_cast<float>(r.ReadDouble(true));
 }
 inline void ReadJson(JsonReader& r, double& value) {
-    value = r.ReadDouble();
+    value = r.ReadDouble(false);
 }
 inline void ReadJson(JsonReader& r, std::string& value) {
     r.ReadString(value);

@@ -244,6 +244,8 @@ TEST(GameStateJsonTest, SaveLoaderReadsWhatTheJsonLibraryReads) {
         R"({"Item":{"ItemStateDic":{"keys":4}}})",
         R"({"Player":{"OfflineTime":{"timeInlong":638700000000000000},"UserId":-1}})",
         R"({"Player":{"OfflineTime":{"timeInlong":"x"}}})",
+        R"({"Player":{"OfflineTime":{"timeInlong":true}}})",  // no boolean into 64 bits
+        R"({"Player":{"UserId":false}})",
         R"({"Event":{"WaitToTriggerAIDsEventList":{"list":[{"dsid":1,"triggerTime":{}}]}}})",
         "[1,2]",
         "[1,2",
