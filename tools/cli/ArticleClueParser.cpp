@@ -85,4 +85,8 @@ std::vector<ClueLink> ArticleClueParser::Parse(std::string_view body) {
     return links;
 }
 
+std::string ArticleClueParser::PlainText(std::string_view body) {
+    return StripTags(body);
+}
+
 }  // namespace fog

@@ -21,6 +21,8 @@ struct ClueLink {
 class ArticleClueParser {
 public:
     static std::vector<ClueLink> Parse(std::string_view body);
+    // The body as the reader shows it: every rich-text tag removed, the clues' words kept.
+    static std::string PlainText(std::string_view body);
 };
 
 }  // namespace fog

@@ -71,6 +71,15 @@ bool ParseSeconds(const std::string& text, double& out) {
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
+// A text the player reads (an article, an item's card): its non-blank lines, each marked "  | ".
+void PrintText(CliOutput& out, const std::string& text) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find_first_not_of(" \t\r") != std::string::npos)
+            out.Line("  | " + line);
+    }
+}
+
 const StoryBasicContent* FindArticle(int chapterId) {
     for (const auto& info : GameplayManager::Instance()->StoryMgr->StoryBasicList()) {
         if (info.chapterid == chapterId)
@@ -359,13 +368,16 @@ const std::vector<ClueLink>& CliCommands::Links(int chapterId) {
         return it->second;
     std::vector<ClueLink> links;
     std::string title;
+    std::string text;
     if (const StoryBasicContent* info = FindArticle(chapterId)) {
         if (auto story = ContentText::Load<StoryData>(StoryData::ContentPathOf(info->path))) {
             links = ArticleClueParser::Parse(story->text);
             title = story->title;
+            text = ArticleClueParser::PlainText(story->text);
         }
     }
     m_titles[chapterId] = title;
+    m_texts[chapterId] = std::move(text);
     return m_links.emplace(chapterId, std::move(links)).first->second;
 }
 
@@ -439,6 +451,8 @@ void CliCommands::PrintArticle(int chapterId) {
     m_out.Line(fmt::format("article {} [{}] {}", chapterId,
                            ToString(gm.StoryMgr->GetArticleReadState(chapterId)),
                            m_titles[chapterId]));
+    // The text comes first, as the reader shows it: a player reasons from these words.
+    PrintText(m_out, m_texts[chapterId]);
     std::set<std::pair<int, int>> shown;
     for (const ClueLink& link : links) {
         if (!shown.insert({static_cast<int>(link.kind), link.id}).second)
@@ -653,6 +667,8 @@ bool CliCommands::Think(const Args& args) {
     view.thinkItemId = id;
     view.thinkDsIds = data->forworddsids;
     m_out.Line("think " + CliText::Item(id));
+    // The tapped card shows the item's description, which often holds the answer.
+    PrintText(m_out, data->text);
     if (data->forworddsids.empty())
         m_out.Line("  (no conversations)");
     for (int dsid : data->forworddsids) {

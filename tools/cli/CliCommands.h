@@ -76,6 +76,7 @@ private:
     std::map<std::string, std::function<bool(const Args&)>, std::less<>> m_commands;
     std::map<int, std::vector<ClueLink>> m_links;
     std::map<int, std::string> m_titles;
+    std::map<int, std::string> m_texts;  // the bodies as the reader shows them, tags removed
 };
 
 }  // namespace fog

@@ -34,5 +34,11 @@ TEST(ArticleClueParser, FindsTheLinksOfABodyInOrder) {
     }
 }
 
+TEST(ArticleClueParser, PlainTextKeepsTheWordsAndDropsEveryTag) {
+    EXPECT_EQ(ArticleClueParser::PlainText(
+                  "前<clue itemid=10001>旧<b>档案</b>袋</clue>后\n\n<color=#fff>雾</color>港"),
+              "前旧档案袋后\n\n雾港");
+}
+
 }  // namespace
 }  // namespace fog
