@@ -16,7 +16,8 @@ std::optional<std::string>& Resolved() {
 
 std::string FromEnvironment() {
     if (const char* dir = std::getenv("FOGTALK_DATA_DIR"); dir && *dir) return dir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    // A relative XDG data home is invalid by the XDG rules (it would follow the working folder).
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
         return std::string(xdg) + "/fogtalk";
     }
     const char* home = std::getenv("HOME");

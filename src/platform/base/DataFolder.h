@@ -5,7 +5,7 @@
 namespace fog {
 
 // The persistent data folder: --data-dir (Set), else $FOGTALK_DATA_DIR, else
-// $XDG_DATA_HOME/fogtalk, else ~/.local/share/fogtalk. Created on first use.
+// $XDG_DATA_HOME/fogtalk (when absolute), else ~/.local/share/fogtalk. Created on first use.
 class DataFolder {
 public:
     static void Set(const std::string& path);
