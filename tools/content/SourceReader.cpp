@@ -68,6 +68,7 @@ bool SourceReader::SplitText(const std::string& path, const std::string& text, S
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
         start = 3;
     std::string line;
+    bool valid = true;
     int lineNo = 1;
     std::size_t lineStart = start;
     for (std::size_t i = start; i < text.size();) {
@@ -84,12 +85,19 @@ bool SourceReader::SplitText(const std::string& path, const std::string& text, S
         }
         const std::size_t length = SequenceLength(text, i);
         if (length == 0) {
-            const std::string sofar = text.substr(lineStart, i - lineStart);
-            diagnostics.Error({path, lineNo, ColumnOf(sofar, sofar.size())},
-                              fmt::format("invalid UTF-8 (byte 0x{:02X}); save the file as UTF-8",
-                                          static_cast<unsigned char>(c)));
-            out.lines.clear();
-            return false;
+            // Reported once per file; the byte reads as U+FFFD so that the rest of the file is
+            // still checked and one bad byte does not make its sheets and items look missing.
+            if (valid) {
+                const std::string sofar = text.substr(lineStart, i - lineStart);
+                diagnostics.Error(
+                    {path, lineNo, ColumnOf(sofar, sofar.size())},
+                    fmt::format("invalid UTF-8 (byte 0x{:02X}); save the file as UTF-8",
+                                static_cast<unsigned char>(c)));
+            }
+            valid = false;
+            line += "\xEF\xBF\xBD";
+            ++i;
+            continue;
         }
         line.append(text, i, length);
         i += length;
@@ -98,7 +106,7 @@ bool SourceReader::SplitText(const std::string& path, const std::string& text, S
         line.pop_back();
     if (!line.empty())
         out.lines.push_back(std::move(line));
-    return true;
+    return valid;
 }
 
 std::vector<SourceFile> SourceReader::ReadTree(const std::string& root, Diagnostics& diagnostics) {
@@ -134,8 +142,8 @@ std::vector<SourceFile> SourceReader::ReadTree(const std::string& root, Diagnost
             continue;
         }
         SourceFile file;
-        if (SplitText(shown, text.str(), file, diagnostics))
-            files.push_back(std::move(file));
+        SplitText(shown, text.str(), file, diagnostics);
+        files.push_back(std::move(file));
     }
     return files;
 }

@@ -19,7 +19,8 @@ public:
     // Reads every source under `root`. Problems (missing folder, unreadable file, invalid
     // UTF-8) are reported to `diagnostics`; a file that cannot be read is left out.
     static std::vector<SourceFile> ReadTree(const std::string& root, Diagnostics& diagnostics);
-    // Splits a text into a file's lines; reports invalid UTF-8 and returns false then.
+    // Splits a text into a file's lines; reports the first invalid UTF-8 byte, reads every
+    // invalid byte as U+FFFD and returns false then.
     static bool SplitText(const std::string& path, const std::string& text, SourceFile& out,
                           Diagnostics& diagnostics);
     // Number of code points in the first `bytes` bytes of `line`, plus one.

@@ -82,6 +82,21 @@ TEST(ContentTool, InvalidUtf8IsReportedWithItsPlace) {
         << r.err;
 }
 
+TEST(ContentTool, InvalidUtf8IsTheOnlyErrorOfAnOtherwiseSoundFile) {
+    // The bad bytes sit in the file that holds the characters: were the file dropped, the
+    // missing characters would bury the one real mistake under others.
+    StoryFixture story;
+    auto characters = StoryFixture::BaseStory()["characters.txt"];
+    characters = "# 注释\xe4\xb8 \xff\n" + characters;
+    story.Set("characters.txt", characters);
+    const auto r = Tool({"check", story.Write()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(story.Shown("characters.txt") + ":1:5: error: invalid UTF-8 (byte 0xE4)"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("1 error, 0 warnings"), std::string::npos) << r.err;
+}
+
 TEST(ContentTool, UsageErrors) {
     EXPECT_EQ(Tool({}).code, 2);
     EXPECT_EQ(Tool({"compile", "a"}).code, 2);
