@@ -45,10 +45,14 @@ bool SaveFiles::SaveTempData(const GameState& gameState) {
 SaveFiles::ReadResult SaveFiles::ReadSave(const std::string& path, GameState& gameState) {
     if (!Files::Exists(path))
         return ReadResult::Missing;
-    const auto text = Files::ReadFile(path);
-    if (!text)
+    const auto file = Files::ReadFile(path);
+    if (!file)
         return ReadResult::Missing;
-    const std::string plain = EncryptHelper::DecryptDES(*text);
+    // The file is read as text: a byte-order mark an editor put before it is not part of it.
+    std::string_view text = *file;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    const std::string plain = EncryptHelper::DecryptDES(text);
     if (plain.empty())
         return ReadResult::Empty;
     switch (GameState::Parse(plain, gameState)) {

@@ -109,6 +109,22 @@ TEST_F(SaveFilesTest, EveryKindOfBadSaveIsRefusedAndOnlyANonRecordIsLogged) {
     }
 }
 
+TEST_F(SaveFilesTest, SaveEditedAsTextStillLoads) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string cases[] = {
+        bom + SaveFiles::SaveText(m_state),
+        SaveFiles::SaveText(m_state) + "\n",
+        bom + m_state.ToJson() + "\r\n",
+    };
+    for (const auto& text : cases) {
+        Write(CommonDefine::SAVE_PATH(), text);
+        GameState out;
+        ASSERT_TRUE(SaveFiles::LoadGameStateFromSaving(CommonDefine::SAVE_PATH(), out))
+            << text.substr(0, 20);
+        EXPECT_EQ(out.ToJson(), m_state.ToJson());
+    }
+}
+
 TEST_F(SaveFilesTest, PlainJsonOfARecordLoadsAsThatRecord) {
     Write(CommonDefine::SAVE_PATH(), m_state.ToJson());
     GameState out;

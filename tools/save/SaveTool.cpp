@@ -83,6 +83,9 @@ std::string ReadInput(const std::string& path) {
     auto text = Files::ReadFile(path);
     if (!text)
         throw Failure{"cannot read " + path + ": no such file or not readable"};
+    // Read as text, as the game reads a save: a byte-order mark is not part of it.
+    if (text->rfind("\xEF\xBB\xBF", 0) == 0)
+        text->erase(0, 3);
     return *text;
 }
 

@@ -70,6 +70,15 @@ TEST_F(SaveToolTest, DecodeShowsAPlainJsonSaveAsItIs) {
     EXPECT_EQ(r.out, "{\"dui\":\"d\"}\n");
 }
 
+TEST_F(SaveToolTest, SaveWithAByteOrderMarkReadsAsTheGameReadsIt) {
+    Write(File("bom.save"), "\xEF\xBB\xBF" + SaveFiles::SaveText(m_late));
+    for (const char* command : {"decode", "load"}) {
+        const Result r = Run({command, File("bom.save")});
+        ASSERT_EQ(r.code, 0) << command << ": " << r.err;
+        EXPECT_EQ(r.out, m_late.ToJson() + "\n") << command;
+    }
+}
+
 TEST_F(SaveToolTest, LoadPrintsTheRecordAsTheNextSaveWouldWriteIt) {
     // A hand-edited save: plain JSON, members out of order, a repeated dictionary key and an
     // unknown member. Start-up reads it; the next save writes it normalised.
