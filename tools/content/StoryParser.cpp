@@ -985,8 +985,9 @@ void StoryParser::ParseSheet(const Block& block, StoryModel& model) {
     for (std::size_t id = 0; id < count; ++id) {
         if (branched[id] && d.sentences[id].optionalitemids.empty()) {
             m_diag.Warning(sheet.sentenceSources[id].where,
-                           "the 'wrong:' branch can never be shown: this reply asks for no "
-                           "evidence, so it always counts as right");
+                           "'right:' and 'wrong:' need evidence: this reply asks for none, so it "
+                           "always counts as right and 'wrong:' is never shown (add 'evidence' "
+                           "and 'answer', or drop the branches)");
         }
     }
     model.sheets.push_back(std::move(sheet));

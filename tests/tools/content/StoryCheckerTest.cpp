@@ -208,9 +208,10 @@ TEST(StoryChecker, WarnsAboutLikelyMistakes) {
     EXPECT_TRUE(HasLine(lines, file + ":1:1: warning: the time-out (3 s) is shorter than the "
                                       "sheet's shortest typing time (4 s)"))
         << ::testing::PrintToString(lines);
-    EXPECT_TRUE(HasLine(lines, file + ":6:1: warning: the 'wrong:' branch can never be shown: "
-                                      "this reply asks for no evidence, so it always counts as "
-                                      "right"))
+    EXPECT_TRUE(HasLine(lines, file + ":6:1: warning: 'right:' and 'wrong:' need evidence: this "
+                                      "reply asks for none, so it always counts as right and "
+                                      "'wrong:' is never shown (add 'evidence' and 'answer', or "
+                                      "drop the branches)"))
         << ::testing::PrintToString(lines);
     EXPECT_TRUE(HasLine(lines, file + ":14:1: warning: 'affinity' has no effect on a "
                                       "player-started sheet"))
