@@ -334,6 +334,11 @@ bool CliCommands::Start(const Args& args) {
     if (!WantArgs(args, 1, "start DSID") || !ParseId(args[0], dsid))
         return false;
     auto& gm = m_game.Gm();
+    // The rules would start a sheet the story does not have, and leave it running empty.
+    if (!gm.GameDataMgr.GetDsBaseInfo(dsid)) {
+        m_out.Error(fmt::format("no conversation {} in the story", dsid));
+        return false;
+    }
     CliView& view = m_game.View();
     const bool fromThinkTable =
         view.tab == CliTab::Notebook && view.thinkOpen &&

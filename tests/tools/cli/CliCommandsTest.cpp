@@ -57,11 +57,12 @@ protected:
 
 TEST_F(CliCommandsTest, RefusedCommandsPrintOneErrorLineAndChangeNothing) {
     const char* lines[] = {
-        "frobnicate",  "open",          "open 11",         "open 4",       "open 苏",
-        "reply 1",     "present 10001", "start abc",       "start 592131", "read 1",
-        "read 1001",   "scan 10001",    "collect 10001",   "finish 1001",  "finish 9999",
-        "think 10001", "wait -5",       "wait 100000000",  "wait soon",    "clock 12abc",
-        "log maybe",   "close",         "notebook please", "reply",        "state now",
+        "frobnicate",  "open",          "open 11",    "open 4",          "open 苏",
+        "reply 1",     "present 10001", "start abc",  "start 592131",    "start 131329",
+        "read 1",      "read 1001",     "scan 10001", "collect 10001",   "finish 1001",
+        "finish 9999", "think 10001",   "wait -5",    "wait 100000000",  "wait soon",
+        "clock 12abc", "log maybe",     "close",      "notebook please", "reply",
+        "state now",
     };
     for (const char* line : lines) {
         const std::string before = StateJson();
