@@ -757,6 +757,9 @@ bool CliCommands::Log(const Args& args) {
 bool CliCommands::Quit(const Args& args) {
     if (!WantArgs(args, 0, "quit"))
         return false;
+    // The next session's device clock starts from this stamp (nothing in the rules reads it):
+    // a clock moved since the last periodic save stays moved, as a phone's clock does.
+    m_game.Gm().PlayerMgr->SaveOfflineTime();
     m_game.Gm().SaveGameState();
     m_out.Line("saved, bye");
     m_quit = true;
