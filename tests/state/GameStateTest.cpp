@@ -39,6 +39,10 @@ TEST_F(NewGameTest, SavedTextHasExactlyTheSevenMembersInOrderAndIsCompact) {
     EXPECT_EQ(members, (std::vector<std::string>{"Character", "Chat", "Event", "Item", "Story",
                                                  "Player", "dui"}));
     EXPECT_EQ(json.dump(), text);  // no blanks or line breaks
+    // Empty containers keep their stored form: two empty arrays, or one.
+    EXPECT_NE(text.find(R"("Story":{"UnreadChapterHs":{"list":[]},"NewArticleHs":{"list":[]},)"
+                        R"("ArticleReadingStateDic":{"keys":[],"values":[]}})"),
+              std::string::npos);
     std::vector<std::string> player;
     for (const auto& item : json["Player"].items())
         player.push_back(item.key());
