@@ -111,6 +111,13 @@ const std::vector<std::string_view> kSheetKeys = {
     "start",       "after-article", "until-article", "after-item", "until-item",   "after-sheet",
     "until-sheet", "affinity",      "hours",         "delay",      "timeout",      "mark",
     "tag",         "priority",      "opens",         "file",       "system-event", "hp"};
+// A field name is plain lower-case ASCII ("after-sheet"); a speaker is a character's name.
+bool LooksLikeFieldName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || c == '-' || c == '_';
+    });
+}
+
 const std::vector<std::string_view> kArticleKeys = {"title", "opens", "by", "path"};
 const std::vector<std::string_view> kItemKeys = {"title", "text", "folder", "in", "unlocked"};
 const std::vector<std::string_view> kTermKeys = {"text", "unlocked"};
@@ -841,6 +848,10 @@ void StoryParser::ParseSheet(const Block& block, StoryModel& model) {
                     m_diag.Error(b.where, fmt::format("header field '{0}' after the first line "
                                                       "of dialogue; fields come first",
                                                       speaker));
+                else if (lines.empty() && LooksLikeFieldName(speaker))
+                    // A misspelt field ends the header: it is no line of dialogue either.
+                    m_diag.Error(b.where, fmt::format("unknown header field '{0}' (known: {1})",
+                                                      speaker, fmt::join(kSheetKeys, ", ")));
                 else
                     m_diag.Error(b.where, fmt::format("a line of dialogue starts with the "
                                                       "character's name and ':' ({0}: …), or "

@@ -59,6 +59,10 @@ const BrokenCase kBroken[] = {
      "4:8: error: no term 30009 in the sources"},
     {"WrongSpeaker", "x.txt", "=== sheet N:2:main\nstart: character\n\n苏岚: 我不是N\n",
      "4:1: error: a line of 苏岚 in a sheet of N; a sheet is one character's conversation"},
+    {"MisspeltHeaderField", "x.txt", "=== sheet N:2:main\nstart: character\ndelya: 5\n\nN: 嗯\n",
+     "3:1: error: unknown header field 'delya' (known: start, after-article, until-article, "
+     "after-item, until-item, after-sheet, until-sheet, affinity, hours, delay, timeout, mark, "
+     "tag, priority, opens, file, system-event, hp)"},
     {"MixedSpeakers", "x.txt",
      "=== sheet N:2:main\nstart: character\n\nN: 证据？\n"
      "> 这个 | evidence 10001 | answer 10001\n"
