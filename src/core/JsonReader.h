@@ -13,9 +13,9 @@ namespace fog {
 // Reads JSON text straight into records: the save loader, which must not build a JSON tree of
 // the whole record first. It accepts exactly the texts the JSON library accepts (strict JSON,
 // UTF-8, an optional byte-order mark, a NUL byte ending the text) and converts values as the
-// library's record reading does: an integer field takes any number (a fraction is cut) or a
-// boolean, a member repeated in one object keeps its last value, unknown members are skipped (but
-// must be valid JSON).
+// library's record reading does: an integer field takes any number (a fraction is cut) or, if
+// it is 32-bit, a boolean, a member repeated in one object keeps its last value, unknown members
+// are skipped (but must be valid JSON), and nesting has no depth limit.
 class JsonReader {
 public:
     // The text is not JSON.
