@@ -104,6 +104,7 @@ bool CliGame::Start(const CliOptions& options) {
     m_frames = 0;
     m_wallTicksMoved = 0;
     m_contactCheckTime = 0.0f;
+    m_phoneListened = false;
     m_view = CliView{};
     m_chat.Hide();
 
@@ -161,6 +162,12 @@ void CliGame::Frame() {
     if (m_contactCheckTime > CONTACT_CHECK_INTERVAL) {
         m_contactCheckTime = 0.0f;
         gm.EventMgr->GetHaveAIShakeDs();
+        // The contact list's shake mark is all the screen shows; say it once as it appears.
+        if (gm.EventMgr->IsCanShake && !m_phoneListened) {
+            m_out.Event("waiting for a shake: " +
+                        CliText::Character(GameEventManager::SHAKE_CHARACTER_ID));
+        }
+        m_phoneListened = gm.EventMgr->IsCanShake;
     }
     m_contactCheckTime += FrameTime::DeltaTime();
 }

@@ -65,6 +65,7 @@ private:
     std::int64_t m_frames = 0;
     std::int64_t m_wallTicksMoved = 0;  // wall-clock ticks moved by frames so far
     float m_contactCheckTime = 0.0f;
+    bool m_phoneListened = false;  // a shake sheet waited at the last contact check
     std::vector<std::pair<const char*, Messenger::ListenerId>> m_listeners;
 };
 
