@@ -21,6 +21,9 @@ private:
     CliOutput& m_out;
     const CliView& m_view;
     const CliChatWindow& m_chat;
+    // The scheduler asks only when a conversation falls due, and again after each put-off:
+    // the player is told once per blocked stretch why nothing happens.
+    mutable bool m_toldBlocked = false;
 };
 
 }  // namespace fog
