@@ -22,6 +22,7 @@
 #include "rules/ItemStateManager.h"
 #include "rules/PlayerStateManager.h"
 #include "rules/StoryStateManager.h"
+#include "state/SaveFiles.h"
 
 namespace fog {
 
@@ -760,9 +761,14 @@ bool CliCommands::Quit(const Args& args) {
     // The next session's device clock starts from this stamp (nothing in the rules reads it):
     // a clock moved since the last periodic save stays moved, as a phone's clock does.
     m_game.Gm().PlayerMgr->SaveOfflineTime();
-    m_game.Gm().SaveGameState();
-    m_out.Line("saved, bye");
     m_quit = true;
+    // Written as the game's own save is; a player told "saved" must find the game again.
+    if (!SaveFiles::SavePlyaerData(m_game.Gm().State())) {
+        m_out.Error(fmt::format("the game could not be saved to {} (log on tells why)",
+                                CommonDefine::SAVE_PATH()));
+        return false;
+    }
+    m_out.Line("saved, bye");
     return true;
 }
 

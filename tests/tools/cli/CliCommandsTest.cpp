@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "CliGame.h"
@@ -75,6 +76,17 @@ TEST_F(CliCommandsTest, RefusedCommandsPrintOneErrorLineAndChangeNothing) {
         EXPECT_EQ(m_game.FrameCount(), frames) << line;
         EXPECT_EQ(WallClock::Now(), clock) << line;
     }
+}
+
+TEST_F(CliCommandsTest, QuitSaysSoWhenTheSaveCannotBeWritten) {
+    // The data folder turns into a plain file: no save can be written inside it.
+    fs::remove_all(m_dir);
+    std::ofstream(m_dir) << "not a folder";
+    const std::string out = Run("quit");
+    EXPECT_EQ(out.rfind("error: the game could not be saved", 0), 0u) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_TRUE(m_commands.QuitRequested());
+    fs::remove(m_dir);
 }
 
 TEST_F(CliCommandsTest, WaitMovesTheFrameClockAndTheWallClockTogether) {
