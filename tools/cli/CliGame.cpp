@@ -157,6 +157,7 @@ void CliGame::Frame() {
                              DateTime::kTicksPerSecond);
     m_wallTicksMoved = target;
     Timers::Tick();
+    m_root.Frame();
     GameplayManager& gm = Gm();
     gm.Update(FrameTime::DeltaTime());
     if (m_contactCheckTime > CONTACT_CHECK_INTERVAL) {

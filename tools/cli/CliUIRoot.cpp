@@ -4,12 +4,21 @@
 
 namespace fog {
 
-bool CliUIRoot::CanStartNewChatInCurView() const {
-    const char* blocking = nullptr;
+const char* CliUIRoot::BlockingWindow() const {
     if (m_view.tab == CliTab::Chat && m_chat.IsShown())
-        blocking = "chat";
-    else if (m_view.tab == CliTab::Notebook && m_view.thinkOpen)
-        blocking = "think";
+        return "chat";
+    if (m_view.tab == CliTab::Notebook && m_view.thinkOpen)
+        return "think";
+    return nullptr;
+}
+
+void CliUIRoot::Frame() {
+    if (!BlockingWindow())
+        m_toldBlocked = false;
+}
+
+bool CliUIRoot::CanStartNewChatInCurView() const {
+    const char* blocking = BlockingWindow();
     if (blocking && !m_toldBlocked)
         m_out.Event(
             fmt::format("a conversation is due; it waits until you close the {} window", blocking));

@@ -16,13 +16,17 @@ public:
 
     bool CanStartNewChatInCurView() const override;
     void ShowScreenEffect() override;
+    // Every frame: once no window holds conversations back, the next hold-up is told again.
+    void Frame();
 
 private:
+    const char* BlockingWindow() const;  // "chat", "think" or none
+
     CliOutput& m_out;
     const CliView& m_view;
     const CliChatWindow& m_chat;
     // The scheduler asks only when a conversation falls due, and again after each put-off:
-    // the player is told once per blocked stretch why nothing happens.
+    // the player is told once per stretch of an open window why nothing happens.
     mutable bool m_toldBlocked = false;
 };
 
