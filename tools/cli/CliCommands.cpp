@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <iostream>
@@ -70,6 +71,14 @@ bool ParseSeconds(const std::string& text, double& out) {
         ++begin;
     const auto [end, ec] = std::from_chars(begin, text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+// A character's name as typed: Latin letters in either case ("n" is N).
+bool SameName(std::string_view typed, std::string_view name) {
+    return std::equal(typed.begin(), typed.end(), name.begin(), name.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+    });
 }
 
 // A text the player reads (an article, an item's card): its non-blank lines, each marked "  | ".
@@ -207,7 +216,7 @@ bool CliCommands::ParseId(const std::string& text, int& out) {
 
 bool CliCommands::ParseCharacter(const std::string& text, int& out) {
     for (int id : CommonDefine::CHARACTER_IDS) {
-        if (text == std::to_string(id) || text == CommonDefine::CharacterName(id)) {
+        if (text == std::to_string(id) || SameName(text, CommonDefine::CharacterName(id))) {
             out = id;
             return true;
         }

@@ -78,6 +78,13 @@ TEST_F(CliCommandsTest, RefusedCommandsPrintOneErrorLineAndChangeNothing) {
     }
 }
 
+TEST_F(CliCommandsTest, CharactersGoByIdOrByNameInEitherCase) {
+    for (const char* line : {"open 1", "open N", "open n"}) {
+        EXPECT_EQ(Run(line).rfind("chat 1 N\n", 0), 0u) << line;
+        Run("close");
+    }
+}
+
 TEST_F(CliCommandsTest, QuitSaysSoWhenTheSaveCannotBeWritten) {
     // The data folder turns into a plain file: no save can be written inside it.
     fs::remove_all(m_dir);
