@@ -30,10 +30,25 @@ constexpr const char* CONTENT_INDEX_FILE = "data/HelpData/GameDataHelpData.json"
 constexpr float CONTACT_CHECK_INTERVAL = 2.0f;
 
 // Which file start-up will take the game from, read the way start-up reads it.
-const char* PeekSave(GameState& state) {
-    if (SaveFiles::ReadSave(CommonDefine::SAVE_PATH(), state) == SaveFiles::ReadResult::Ok) {
-        return "save file";
+// Why a save file that is there cannot be played; empty when it can, or is not there.
+std::string SaveProblem(SaveFiles::ReadResult result) {
+    switch (result) {
+        case SaveFiles::ReadResult::Empty:
+            return "it is empty";
+        case SaveFiles::ReadResult::NotJson:
+            return "it is not JSON";
+        case SaveFiles::ReadResult::NotAGameState:
+            return "it holds no game state";
+        default:
+            return {};
     }
+}
+
+const char* PeekSave(GameState& state, std::string& problem) {
+    const auto result = SaveFiles::ReadSave(CommonDefine::SAVE_PATH(), state);
+    if (result == SaveFiles::ReadResult::Ok)
+        return "save file";
+    problem = SaveProblem(result);
     if (SaveFiles::ReadSave(CommonDefine::SAVE_TEMP_PATH(), state) == SaveFiles::ReadResult::Ok) {
         return "save point";
     }
@@ -87,7 +102,8 @@ bool CliGame::Start(const CliOptions& options) {
     // The clock goes on from where the last session left it: a save remembers the local time
     // of its last periodic save, and a simulated day may lie ahead of the system clock.
     GameState saved;
-    const char* source = PeekSave(saved);
+    std::string saveProblem;
+    const char* source = PeekSave(saved, saveProblem);
     WallClock::UseSystem();
     DateTime start = WallClock::Now();
     if (options.now) {
@@ -117,6 +133,11 @@ bool CliGame::Start(const CliOptions& options) {
     ScreenSeams::SetGuideWindow(&m_guide);
     AddListeners();
     m_running = true;
+    // A player whose progress is gone must hear it, not find a new game without a word.
+    if (!saveProblem.empty()) {
+        m_out.Line(fmt::format("fogtalk-cli: the save file {} cannot be read: {}",
+                               CommonDefine::SAVE_PATH(), saveProblem));
+    }
     m_out.Line(fmt::format("fogtalk-cli: {} from {}, clock {}", source ? "game" : "new game",
                            source ? source : "content", WallClock::Now()));
     Messenger::Broadcast(EventNames::MSG_GAME_LOAD_COMPLETE);

@@ -24,13 +24,16 @@ class CliCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = testing::ScratchFolder("cli-commands");
+        ASSERT_TRUE(m_game.Start(Options())) << m_text.str();
+        Take();
+    }
+    CliOptions Options() const {
         CliOptions options;
         options.resDir = FOGTALK_FIXTURE_RES;
         options.dataDir = m_dir.string();
         options.now = DateTime::FromCivil(2040, 1, 1, 10, 0, 0);
         options.seed = 11;
-        ASSERT_TRUE(m_game.Start(options)) << m_text.str();
-        Take();
+        return options;
     }
     void TearDown() override {
         m_game.Stop();
@@ -83,6 +86,17 @@ TEST_F(CliCommandsTest, CharactersGoByIdOrByNameInEitherCase) {
         EXPECT_EQ(Run(line).rfind("chat 1 N\n", 0), 0u) << line;
         Run("close");
     }
+}
+
+TEST_F(CliCommandsTest, ADamagedSaveIsToldAtStart) {
+    m_game.Stop();
+    std::ofstream(m_dir / "FogtalkSave") << "{ not json";
+    ASSERT_TRUE(m_game.Start(Options()));
+    const std::string out = Take();
+    EXPECT_NE(out.find("fogtalk-cli: the save file " + (m_dir / "FogtalkSave").string() +
+                       " cannot be read: it is not JSON\nfogtalk-cli: new game from content"),
+              std::string::npos)
+        << out;
 }
 
 TEST_F(CliCommandsTest, QuitSaysSoWhenTheSaveCannotBeWritten) {
