@@ -8,6 +8,7 @@
 
 #include "core/EncryptHelper.h"
 #include "platform/base/Hex.h"
+#include "platform/base/Utf8.h"
 
 namespace fog {
 
@@ -15,24 +16,6 @@ namespace {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 }  // namespace
@@ -343,7 +326,7 @@ void JsonReader::ScanString(std::string* out) {
                     throw SyntaxError{};
                 }
                 if (out)
-                    AppendUtf8(*out, cp);
+                    utf8::Append(*out, cp);
                 break;
             }
             default:

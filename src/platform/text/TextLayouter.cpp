@@ -10,7 +10,7 @@
 
 #include "platform/base/Hex.h"
 #include "platform/text/FontLibrary.h"
-#include "platform/text/Utf8.h"
+#include "platform/base/Utf8.h"
 
 namespace fog {
 namespace {
