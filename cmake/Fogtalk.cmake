@@ -41,3 +41,26 @@ function(fogtalk_add_subfolders)
         endif()
     endforeach()
 endfunction()
+
+# fogtalk_copy_to_res(TARGET <name> BASE <dir> FILES <files...> [RENAME <regex> <replacement>])
+# Copies files into the resource root at their paths relative to BASE (optionally renamed),
+# as a target that fogtalk_res depends on.
+function(fogtalk_copy_to_res)
+    cmake_parse_arguments(C "" "TARGET;BASE" "FILES;RENAME" ${ARGN})
+    set(outputs)
+    foreach(src ${C_FILES})
+        file(RELATIVE_PATH rel ${C_BASE} ${src})
+        if(C_RENAME)
+            list(GET C_RENAME 0 from)
+            list(GET C_RENAME 1 to)
+            string(REGEX REPLACE "${from}" "${to}" rel ${rel})
+        endif()
+        set(out ${FOGTALK_RES_DIR}/${rel})
+        add_custom_command(OUTPUT ${out}
+            COMMAND ${CMAKE_COMMAND} -E copy ${src} ${out}
+            DEPENDS ${src})
+        list(APPEND outputs ${out})
+    endforeach()
+    add_custom_target(${C_TARGET} DEPENDS ${outputs})
+    add_dependencies(fogtalk_res ${C_TARGET})
+endfunction()
