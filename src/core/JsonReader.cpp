@@ -75,11 +75,11 @@ void JsonReader::BeginObject() {
     m_open.push_back({true, true});
 }
 
-bool JsonReader::NextKey(std::string& key) {
+bool JsonReader::NextInContainer(char close) {
     SkipWhitespace();
     if (m_at >= m_end)
         throw SyntaxError{};
-    if (*m_at == '}') {
+    if (*m_at == close) {
         ++m_at;
         m_open.pop_back();
         return false;
@@ -87,6 +87,12 @@ bool JsonReader::NextKey(std::string& key) {
     if (!m_open.back().first)
         Expect(',');
     m_open.back().first = false;
+    return true;
+}
+
+bool JsonReader::NextKey(std::string& key) {
+    if (!NextInContainer('}'))
+        return false;
     SkipWhitespace();
     if (m_at >= m_end || *m_at != '"')
         throw SyntaxError{};
@@ -106,18 +112,7 @@ void JsonReader::BeginArray() {
 }
 
 bool JsonReader::NextElement() {
-    SkipWhitespace();
-    if (m_at >= m_end)
-        throw SyntaxError{};
-    if (*m_at == ']') {
-        ++m_at;
-        m_open.pop_back();
-        return false;
-    }
-    if (!m_open.back().first)
-        Expect(',');
-    m_open.back().first = false;
-    return true;
+    return NextInContainer(']');
 }
 
 std::string_view JsonReader::ScanNumber(bool* integral) {

@@ -95,6 +95,9 @@ public:
     void End();
 
 private:
+    // Past the comma before the next member or element; false, and the container closed, at
+    // its closing bracket.
+    bool NextInContainer(char close);
     struct Number {
         enum class Kind { Signed, Unsigned, Float };
         Kind kind = Kind::Signed;
