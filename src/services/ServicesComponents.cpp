@@ -1,0 +1,7 @@
+#include "services/ServicesComponents.h"
+
+namespace fog {
+
+void RegisterServicesComponents() {}
+
+}  // namespace fog

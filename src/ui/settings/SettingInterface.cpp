@@ -1,0 +1,3 @@
+#include "ui/settings/SettingInterface.h"
+
+namespace fog {}  // namespace fog

@@ -1,0 +1,7 @@
+#include "ui/shell/ShellComponents.h"
+
+namespace fog {
+
+void RegisterShellComponents() {}
+
+}  // namespace fog

@@ -1,0 +1,7 @@
+#include "ui/story/StoryInterface.h"
+
+namespace fog {
+
+void StoryInterface::ShowArticleView(int, int, bool) {}
+
+}  // namespace fog
