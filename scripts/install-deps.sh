@@ -10,6 +10,16 @@ PACKAGES=(
   libfontconfig-dev fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
   graphviz clang-format
+  # handwriting face for the cover quote and the notebook cards (the serif face comes with noto-cjk)
+  fonts-lxgw-wenkai
+  # media made at build time: effects (sox), music (abc -> midi -> soundfont -> ogg), voices
+  sox libsox-fmt-all abcmidi fluidsynth timgm6mb-soundfont vorbis-tools espeak-ng
+  # desktop notifications
+  libnotify-dev
+  # sanitizer and fuzzing builds
+  clang-14 libclang-rt-14-dev
+  # looking at the real window (screenshots under a virtual display)
+  xvfb imagemagick
 )
 
 missing=()
