@@ -14,7 +14,7 @@
 
 #include "CliCommands.h"
 #include "CliGame.h"
-#include "core/GameplayManager.h"
+#include "rules/GameplayManager.h"
 
 namespace fog {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/CommonDefine.h"
-#include "core/GameplayManager.h"
+#include "rules/GameplayManager.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/FrameTime.h"
 #include "platform/base/Logger.h"

@@ -7,7 +7,7 @@
 #include "core/CommonDefine.h"
 #include "core/DebugLogDefine.h"
 #include "core/EventNames.h"
-#include "core/GameplayManager.h"
+#include "rules/GameplayManager.h"
 #include "platform/base/Logger.h"
 #include "rules/PlayerStateManager.h"
 

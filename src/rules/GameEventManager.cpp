@@ -6,7 +6,7 @@
 #include "core/CommonDefine.h"
 #include "core/DebugLogDefine.h"
 #include "core/EventNames.h"
-#include "core/GameplayManager.h"
+#include "rules/GameplayManager.h"
 #include "platform/base/Logger.h"
 #include "platform/base/Random.h"
 #include "platform/base/WallClock.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/EventNames.h"
-#include "core/GameplayManager.h"
+#include "rules/GameplayManager.h"
 #include "rules/PlayerStateManager.h"
 #include "rules/ScreenSeams.h"
 

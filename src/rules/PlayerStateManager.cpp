@@ -1,6 +1,6 @@
 #include "rules/PlayerStateManager.h"
 
-#include "core/GameplayManager.h"
+#include "rules/GameplayManager.h"
 #include "platform/base/WallClock.h"
 
 namespace fog {

@@ -1,5 +1,6 @@
 #include "ui/UiComponents.h"
 
+#include "services/ServicesComponents.h"
 #include "ui/chat/ChatComponents.h"
 #include "ui/collection/CollectionComponents.h"
 #include "ui/settings/SettingsComponents.h"
@@ -13,6 +14,7 @@ void RegisterUiComponents() {
     if (done)
         return;
     done = true;
+    RegisterServicesComponents();
     RegisterShellComponents();
     RegisterChatComponents();
     RegisterStoryComponents();

@@ -8,7 +8,7 @@
 
 #include "content/DialogSheetData.h"
 #include "content/DsBaseInfo.h"
-#include "core/GameplayManager.h"
+#include "rules/GameplayManager.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/LogCapture.h"
 #include "platform/base/Messenger.h"

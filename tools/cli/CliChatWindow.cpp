@@ -6,7 +6,7 @@
 
 #include "CliText.h"
 #include "core/CommonDefine.h"
-#include "core/GameplayManager.h"
+#include "rules/GameplayManager.h"
 #include "rules/CharacterStateManager.h"
 #include "rules/ChatStateManager.h"
 #include "rules/GameEventManager.h"

@@ -14,7 +14,7 @@
 #include "content/ContentText.h"
 #include "core/CommonDefine.h"
 #include "core/EventNames.h"
-#include "core/GameplayManager.h"
+#include "rules/GameplayManager.h"
 #include "platform/base/Messenger.h"
 #include "platform/base/WallClock.h"
 #include "rules/CharacterStateManager.h"

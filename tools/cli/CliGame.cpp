@@ -9,7 +9,7 @@
 #include "core/CipherSettings.h"
 #include "core/CommonDefine.h"
 #include "core/EventNames.h"
-#include "core/GameplayManager.h"
+#include "rules/GameplayManager.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/FrameTime.h"
 #include "platform/base/Random.h"

@@ -4,7 +4,7 @@
 
 #include "content/DialogSheetData.h"
 #include "core/CommonDefine.h"
-#include "core/GameplayManager.h"
+#include "rules/GameplayManager.h"
 #include "rules/ItemStateManager.h"
 #include "rules/StoryStateManager.h"
 

@@ -10,7 +10,7 @@
 
 #include "CliGame.h"
 #include "ScratchFolder.h"
-#include "core/GameplayManager.h"
+#include "rules/GameplayManager.h"
 #include "platform/base/FrameTime.h"
 #include "platform/base/WallClock.h"
 #include "rules/ItemStateManager.h"

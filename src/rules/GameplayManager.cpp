@@ -1,4 +1,4 @@
-#include "core/GameplayManager.h"
+#include "rules/GameplayManager.h"
 
 #include <algorithm>
 
