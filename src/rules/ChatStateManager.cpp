@@ -7,6 +7,7 @@
 #include "core/DebugLogDefine.h"
 #include "core/EventNames.h"
 #include "rules/GameplayManager.h"
+#include "rules/Pace.h"
 #include "platform/base/Logger.h"
 #include "rules/CharacterStateManager.h"
 #include "rules/ItemStateManager.h"
@@ -122,8 +123,8 @@ void ChatStateManager::ScheduleSentence(int dsid, int sentenceId) {
         return;
     }
     const GameplayManager* gm = GameplayManager::Instance();
-    const float delay =
-        gm != nullptr ? sentence->GetDelay(gm->GameplayConfig) : sentence->GetDelay();
+    const float delay = Pace::TypingDelay(
+        gm != nullptr ? sentence->GetDelay(gm->GameplayConfig) : sentence->GetDelay());
     ScreenSeams::AIIstryingToSendMsg(DialogSheetData::GetCharacterIDFrom(dsid));
     // The id is known only once the timer exists; the callback finds it through the shared box.
     auto box = std::make_shared<Timers::TimerId>(0);

@@ -13,6 +13,7 @@
 #include "rules/CharacterStateManager.h"
 #include "rules/ChatStateManager.h"
 #include "rules/ItemStateManager.h"
+#include "rules/Pace.h"
 #include "rules/ScreenSeams.h"
 #include "rules/StoryStateManager.h"
 
@@ -131,7 +132,9 @@ bool GameEventManager::AddAIDsEvent(int dsid) {
     const DateTime now = WallClock::Now();
     DateTime trigger;
     if (info->begintime == -1 || info->entime == -1) {
-        trigger = now.AddSeconds(info->aidelay);
+        trigger = now.AddSeconds(Pace::CharacterWait(info->aidelay));
+    } else if (Pace::WindowsOpenAtOnce()) {
+        trigger = now.AddSeconds(-1);
     } else {
         DateTime date = now.Date();
         if (now.Hour() > info->entime)
@@ -208,7 +211,8 @@ void GameEventManager::UpdateAIDsEvent() {
         return;
     auto& events = m_state->WaitToTriggerAIDsEventList.list;
     const DateTime now = WallClock::Now();
-    const int waitSeconds = Gm().GameplayConfig.WaitSecondsWhenAIDsTriggerIsBlocked();
+    const double waitSeconds =
+        Pace::BlockedWait(Gm().GameplayConfig.WaitSecondsWhenAIDsTriggerIsBlocked());
     // A start appends re-checked events to the list; work by index, never by reference.
     auto postpone = [&](std::size_t i) {
         const DateTime when = now.AddSeconds(waitSeconds);
@@ -295,7 +299,8 @@ void GameEventManager::GetAvailablePlayerDsList(int characterId,
             continue;
         if (!ConditionsHold(*info))
             continue;
-        const bool noWindow = info->begintime == -1 || info->entime == -1;
+        const bool noWindow =
+            info->begintime == -1 || info->entime == -1 || Pace::WindowsOpenAtOnce();
         if (!noWindow && (hour < info->begintime || hour > info->entime))
             continue;
         dsContainer.push_back(dsid);
