@@ -6,6 +6,7 @@
 
 #include "ContentCompiler.h"
 #include "ContentGraph.h"
+#include "MediaList.h"
 #include "ResourceWriter.h"
 #include "SourceReader.h"
 #include "StoryChecker.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: fogtalk-content build SRC OUT [--cipher FILE | --res ROOT]\n"
     "       fogtalk-content check SRC\n"
+    "       fogtalk-content media SRC   (voice, picture and music names, one a line)\n"
     "       fogtalk-content graph SRC OUT.svg   (OUT.dot writes the Graphviz source)\n";
 
 void Print(const Diagnostics& diagnostics, std::ostream& err) {
@@ -50,6 +52,24 @@ bool SplitArgs(const std::vector<std::string>& args, std::vector<std::string>& p
     return true;
 }
 
+// The root's own settings when it has them; else the project's, which sit beside the story
+// sources (assets/config/cipher.json for assets/story), so a build into an empty folder needs
+// no option and no environment.
+std::string DefaultCipherFile(const std::string& source, const std::string& root) {
+    namespace fs = std::filesystem;
+    const fs::path own = fs::path(root) / CipherSettings::RESOURCE_PATH;
+    std::error_code ec;
+    if (fs::exists(own, ec))
+        return own.string();
+    fs::path src = fs::path(source);
+    if (!src.has_filename())
+        src = src.parent_path();
+    const fs::path project = src.parent_path() / CipherSettings::RESOURCE_PATH;
+    if (fs::exists(project, ec))
+        return project.string();
+    return own.string();
+}
+
 }  // namespace
 
 StoryModel ContentTool::Load(const std::string& source, Diagnostics& diagnostics) {
@@ -75,6 +95,8 @@ int ContentTool::Run(const std::vector<std::string>& args, std::ostream& out, st
         return Check(args, out, err);
     if (args[0] == "graph")
         return Graph(args, out, err);
+    if (args[0] == "media")
+        return Media(args, out, err);
     if (args[0] == "--help" || args[0] == "help") {
         out << kUsage;
         return 0;
@@ -104,7 +126,7 @@ int ContentTool::Build(const std::vector<std::string>& args, std::ostream& out, 
         err << kUsage;
         return 2;
     }
-    std::string cipherFile = (std::filesystem::path(positional[1]) / "config/cipher.json").string();
+    std::string cipherFile = DefaultCipherFile(positional[0], positional[1]);
     for (const auto& [name, value] : options) {
         if (name == "--cipher") {
             cipherFile = value;
@@ -134,6 +156,25 @@ int ContentTool::Build(const std::vector<std::string>& args, std::ostream& out, 
         return 1;
     }
     out << "fogtalk-content: wrote " << files.size() << " files to " << positional[1] << "/data\n";
+    return 0;
+}
+
+int ContentTool::Media(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> positional;
+    std::vector<std::pair<std::string, std::string>> options;
+    if (!SplitArgs(args, positional, options, err) || positional.size() != 1 || !options.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    Diagnostics diagnostics;
+    const StoryModel model = Load(positional[0], diagnostics);
+    if (diagnostics.HasErrors()) {
+        Print(diagnostics, err);
+        Summary(diagnostics, err);
+        return 1;
+    }
+    for (const auto& entry : MediaList::Collect(model))
+        out << MediaList::Format(entry) << "\n";
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
@@ -31,6 +32,15 @@ bool WriteFile(const fs::path& path, const std::string& text, std::string& error
         return false;
     }
     return true;
+}
+
+// The folders of data/ that only the story fills; a story without sheets writes no ds/, and
+// the old sheets must not stay.
+bool IsStoryFolder(const std::string& name) {
+    for (const char* folder : {"ds", "item", "story", "DefaultGameState", "HelpData"})
+        if (name == folder)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -92,11 +102,34 @@ bool ResourceWriter::Write(const std::string& root, const std::vector<OutputFile
         if (ec)
             return fail("cannot move the old " + target.string() + " aside: " + ec.message());
     }
-    fs::rename(staging, target, ec);
-    if (ec) {
+    // Folders of data/ that other build steps fill (the voice clips in sound/) move into the
+    // new folder; on failure they go back with the old one.
+    std::vector<fs::path> kept;
+    auto restore = [&]() {
         std::error_code ignored;
+        for (const auto& name : kept)
+            fs::rename(staging / name, retired / name, ignored);
         if (hadOld)
             fs::rename(retired, target, ignored);
+    };
+    if (hadOld) {
+        for (const auto& entry : fs::directory_iterator(retired, ec)) {
+            const fs::path name = entry.path().filename();
+            std::error_code entryEc;
+            if (!entry.is_directory(entryEc) || fs::exists(staging / name, entryEc) ||
+                IsStoryFolder(name.string()))
+                continue;
+            fs::rename(entry.path(), staging / name, entryEc);
+            if (entryEc) {
+                restore();
+                return fail("cannot keep " + (target / name).string() + ": " + entryEc.message());
+            }
+            kept.push_back(name);
+        }
+    }
+    fs::rename(staging, target, ec);
+    if (ec) {
+        restore();
         return fail("cannot put the new " + target.string() + " in place: " + ec.message());
     }
     if (hadOld)

@@ -139,6 +139,72 @@ TEST(ContentTool, BuildReplacesDataAndLeavesTheRestOfTheRoot) {
     EXPECT_EQ(index.at("UnlcokedItemIdList"), nlohmann::json({10001}));
 }
 
+// Other build steps render into data/ (the voice clips into data/sound): a story build keeps
+// their folders, and drops only what the story itself wrote before.
+TEST(ContentTool, BuildKeepsTheFoldersOtherStepsRender) {
+    StoryFixture story;
+    const fs::path out = fs::path(story.Root()) / "res";
+    WriteText(out / "data/sound/keke_01.ogg", "OggS");
+    WriteText(out / "data/sound/deeper/x.ogg", "OggS");
+    WriteText(out / "data/ds/9/gone.json", "{}");
+    WriteText(out / "data/stale.json", "{}");
+    const std::string src = story.Write();
+    for (int run = 0; run < 2; ++run) {
+        const auto r = Tool({"build", src, out.string(), "--cipher", Cipher()});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(ReadText(out / "data/sound/keke_01.ogg"), "OggS");
+        EXPECT_EQ(ReadText(out / "data/sound/deeper/x.ogg"), "OggS");
+        EXPECT_FALSE(fs::exists(out / "data/ds/9"));
+        EXPECT_FALSE(fs::exists(out / "data/stale.json"));
+        EXPECT_TRUE(fs::exists(out / "data/item/items.json"));
+    }
+}
+
+// Into an empty folder without options or environment: the settings beside the sources
+// (assets/config/cipher.json for assets/story) are the project's.
+TEST(ContentTool, BuildIntoAnEmptyFolderTakesTheProjectsCipher) {
+    StoryFixture story;
+    ::unsetenv("FOGTALK_CIPHER_KEY");
+    ::unsetenv("FOGTALK_CIPHER_IV");
+    EncryptHelper::ClearKey();
+    WriteText(fs::path(story.Root()) / "config/cipher.json", ReadText(Cipher()));
+    const fs::path out = fs::path(story.Root()) / "empty";
+    const auto r = Tool({"build", story.Write() + "/", out.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto items = nlohmann::json::parse(ReadText(out / "data/item/items.json"));
+    const auto plain = EncryptHelper::DecryptDES(items.at("content").get<std::string>());
+    EXPECT_EQ(nlohmann::json::parse(plain).at("items").at(0).at("itemid"), 10001);
+    EXPECT_FALSE(fs::exists(out / "config"));
+}
+
+TEST(ContentTool, MediaListsEveryClipAndPictureOnce) {
+    StoryFixture story;
+    story.Set("media.txt",
+              "=== sheet 周可可:2:main\nstart: character\nafter-sheet: 周可可:1:main\n\n"
+              "周可可: 听听这个。 | voice keke_01\n"
+              "周可可: 再听一遍。 | voice keke_01\n"
+              "周可可: | picture ferry\n"
+              "周可可: 船票。 | attach ticket.png\n"
+              "周可可: 录音\\|二。 | attach keke_02.wav\n"
+              "> 好。 | picture ferry\n\n"
+              "=== chapter 1001\nmusic: bgm_fog_harbor\n"
+              "=== chapter 4012\nmusic: bgm_fog_harbor\n");
+    const auto r = Tool({"media", story.Write()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "voice\tdata/sound/keke_01.ogg\t听听这个。\n"
+              "picture\tferry\n"
+              "picture\tticket\n"
+              "voice\tdata/sound/keke_02.wav\t录音|二。\n"
+              "music\tbgm_fog_harbor\n");
+    // A broken story names nothing: its errors go to the error stream.
+    story.Set("broken.txt", "=== item 10009\n");
+    const auto broken = Tool({"media", story.Write()});
+    EXPECT_EQ(broken.code, 1);
+    EXPECT_EQ(broken.out, "");
+    EXPECT_NE(broken.err.find("the item has no 'title'"), std::string::npos) << broken.err;
+}
+
 // The same sources always give the same bytes, so a rebuild changes nothing it need not.
 TEST(ContentTool, BuildIsReproducible) {
     StoryFixture story;
