@@ -6,6 +6,9 @@
 namespace fog::EventNames {
 
 inline constexpr const char* MSG_GAME_LOAD_COMPLETE = "MSG_GAME_LOAD_COMPLETE";  // ()
+// A save could not be written although the one before it was (string: why); sent once per run
+// of failures, so the player hears of it once while the game keeps trying.
+inline constexpr const char* MSG_SAVE_FAILED = "MSG_SAVE_FAILED";
 inline constexpr const char* MSG_DS_START = "MSG_DS_START";                      // (int dsid)
 inline constexpr const char* MSG_DS_END = "MSG_DS_END";                          // (int dsid)
 inline constexpr const char* MSG_CHARACTER_UNLOCKED = "MSG_CHARACTER_UNLOCKED";  // (int id)

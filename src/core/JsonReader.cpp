@@ -21,7 +21,7 @@ bool IsDigit(char c) {
 }  // namespace
 
 JsonReader::JsonReader(std::string_view text)
-    : m_at(text.data()), m_end(text.data() + text.size()) {
+    : m_begin(text.data()), m_at(text.data()), m_end(text.data() + text.size()) {
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF")
         m_at += 3;
     // The library reads a NUL byte as the end of the text (inside a string it is an error
@@ -377,6 +377,28 @@ void JsonReader::SkipRestTo(std::size_t depth) {
                 Skip();
         }
     }
+}
+
+std::string JsonReader::Where() const {
+    int line = 1;
+    const char* lineStart = m_begin;
+    for (const char* c = m_begin; c < m_at; ++c) {
+        if (*c == '\n') {
+            ++line;
+            lineStart = c + 1;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(m_at - lineStart + 1);
+}
+
+std::string JsonReader::PathText() const {
+    std::string text;
+    for (const std::string& part : m_path) {
+        if (!text.empty() && part.front() != '[')
+            text += '.';
+        text += part;
+    }
+    return text;
 }
 
 void JsonReader::End() {

@@ -27,6 +27,42 @@ public:
 
     explicit JsonReader(std::string_view text);
 
+    // Lenient reading (the save loader's): a member whose value has the wrong type, or a number
+    // out of its field's range, takes the value of a newly made record instead of failing the
+    // whole text, and a line naming the member is added to `warnings`. Syntax errors still fail.
+    void SetLenient(std::vector<std::string>* warnings) { m_warnings = warnings; }
+    // Where reading stopped, as "line L, column C" of the text (for syntax errors).
+    std::string Where() const;
+
+    // Reads one member of a record (FOG_JSON_RECORD): strictly, or leniently as above, where
+    // `makeDefault` gives the value a failed member takes.
+    template <typename T, typename MakeDefault>
+    void ReadField(T& field, MakeDefault&& makeDefault) {
+        if (!m_warnings) {
+            ReadJson(*this, field);
+            return;
+        }
+        const std::size_t depth = m_open.size();
+        try {
+            ReadJson(*this, field);
+        } catch (const TypeError&) {
+            SkipRestTo(depth);
+            field = makeDefault();
+            m_warnings->push_back("member " + PathText() +
+                                  " has a value of the wrong type or out of range; it takes its "
+                                  "default");
+        }
+    }
+    // Names array elements in the member paths of lenient warnings ("Chat.ChatList[3]").
+    void EnterElement(std::size_t index) {
+        if (m_warnings)
+            m_path.push_back("[" + std::to_string(index) + "]");
+    }
+    void LeaveElement() {
+        if (m_warnings)
+            m_path.pop_back();
+    }
+
     // The kind of the next value (throws SyntaxError at the end of the text).
     Kind Peek();
 
@@ -48,8 +84,13 @@ public:
         const Number n = ReadNumber(acceptBool);
         switch (n.kind) {
             case Number::Kind::Signed:
+                if (m_warnings && (n.i < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+                                   n.i > static_cast<std::int64_t>(std::numeric_limits<T>::max())))
+                    throw TypeError{};
                 return static_cast<T>(n.i);
             case Number::Kind::Unsigned:
+                if (m_warnings && n.u > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+                    throw TypeError{};
                 return static_cast<T>(n.u);
             case Number::Kind::Float:
                 break;
@@ -57,6 +98,8 @@ public:
         constexpr double lowest = static_cast<double>(std::numeric_limits<T>::min());
         if (n.d >= lowest && n.d < -lowest)
             return static_cast<T>(n.d);
+        if (m_warnings)
+            throw TypeError{};
         return std::numeric_limits<T>::min();
     }
     // A number as a floating value; a boolean reads as 0 or 1 only when `acceptBool` (the
@@ -78,6 +121,8 @@ public:
         while (NextKey(key)) {
             const std::size_t depth = m_open.size();
             const auto known = std::find(failed.begin(), failed.end(), key);
+            if (m_warnings)
+                m_path.push_back(key);
             try {
                 readMember(key);
                 if (known != failed.end())
@@ -87,6 +132,8 @@ public:
                 if (known == failed.end())
                     failed.push_back(key);
             }
+            if (m_warnings)
+                m_path.pop_back();
         }
         if (!failed.empty())
             throw TypeError{};
@@ -113,8 +160,13 @@ private:
     void ScanString(std::string* out);
     void ScanLiteral(std::string_view word);
 
+    std::string PathText() const;
+
+    const char* m_begin;
     const char* m_at;
     const char* m_end;
+    std::vector<std::string>* m_warnings = nullptr;
+    std::vector<std::string> m_path;
     struct Open {
         bool object;
         bool first;  // the next element is its first
@@ -150,7 +202,14 @@ void ReadJson(JsonReader& r, std::vector<T>& values) {
     r.BeginArray();
     while (r.NextElement()) {
         values.emplace_back();
-        ReadJson(r, values.back());
+        r.EnterElement(values.size() - 1);
+        try {
+            ReadJson(r, values.back());
+        } catch (...) {
+            r.LeaveElement();
+            throw;
+        }
+        r.LeaveElement();
     }
 }
 

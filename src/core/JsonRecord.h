@@ -41,7 +41,9 @@
         });                                                                                        \
     }
 
-#define FOG_JSON_READ_MEMBER(v1) else if (fog_json_key == #v1) ReadJson(fog_json_r, fog_json_t.v1);
+#define FOG_JSON_READ_MEMBER(v1)                        \
+    else if (fog_json_key == #v1) fog_json_r.ReadField( \
+        fog_json_t.v1, [] { return std::decay_t<decltype(fog_json_t)>{}.v1; });
 
 #define FOG_JSON_WRITE_MEMBER(v1) \
     fog_json_w.Key(#v1);          \

@@ -90,8 +90,30 @@ std::string GameState::ToJson() const {
     return text;
 }
 
+namespace {
+
+GameState::ParseResult ParseWith(JsonReader& reader, GameState& out,
+                                 GameState::ParseReport* report);
+
+}  // namespace
+
 GameState::ParseResult GameState::Parse(std::string_view text, GameState& out) {
     JsonReader reader(text);
+    return ParseWith(reader, out, nullptr);
+}
+
+GameState::ParseResult GameState::ParseLenient(std::string_view text, GameState& out,
+                                               ParseReport& report) {
+    JsonReader reader(text);
+    reader.SetLenient(&report.warnings);
+    return ParseWith(reader, out, &report);
+}
+
+namespace {
+
+GameState::ParseResult ParseWith(JsonReader& reader, GameState& out,
+                                 GameState::ParseReport* report) {
+    using ParseResult = GameState::ParseResult;
     try {
         if (reader.Peek() != JsonReader::Kind::Object) {
             reader.Skip();
@@ -104,19 +126,19 @@ GameState::ParseResult GameState::Parse(std::string_view text, GameState& out) {
             any = any || std::find(std::begin(kSavedMembers), std::end(kSavedMembers), key) !=
                              std::end(kSavedMembers);
             if (key == "Character") {
-                ReadJson(reader, read.Character);
+                reader.ReadField(read.Character, [] { return GameState{}.Character; });
             } else if (key == "Chat") {
-                ReadJson(reader, read.Chat);
+                reader.ReadField(read.Chat, [] { return GameState{}.Chat; });
             } else if (key == "Event") {
-                ReadJson(reader, read.Event);
+                reader.ReadField(read.Event, [] { return GameState{}.Event; });
             } else if (key == "Item") {
-                ReadJson(reader, read.Item);
+                reader.ReadField(read.Item, [] { return GameState{}.Item; });
             } else if (key == "Story") {
-                ReadJson(reader, read.Story);
+                reader.ReadField(read.Story, [] { return GameState{}.Story; });
             } else if (key == "Player") {
-                ReadJson(reader, read.Player);
+                reader.ReadField(read.Player, [] { return GameState{}.Player; });
             } else if (key == "dui") {
-                ReadJson(reader, read.dui);
+                reader.ReadField(read.dui, [] { return GameState{}.dui; });
             } else {
                 reader.Skip();
             }
@@ -129,11 +151,21 @@ GameState::ParseResult GameState::Parse(std::string_view text, GameState& out) {
         out = std::move(read);
         return ParseResult::Ok;
     } catch (const JsonReader::SyntaxError&) {
+        if (report)
+            report->where = reader.Where();
         return ParseResult::NotJson;
     } catch (const JsonReader::TypeError&) {
+        // Strictly read, a member of the wrong type fails the whole text; a lenient read gets
+        // here only when a saved member itself is no object.
+        if (report) {
+            report->where = reader.Where();
+            return ParseResult::NotAGameState;
+        }
         return ParseResult::NotJson;
     }
 }
+
+}  // namespace
 
 bool GameState::FromJson(const std::string& text, GameState& out) {
     return Parse(text, out) == ParseResult::Ok;

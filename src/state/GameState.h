@@ -26,6 +26,12 @@ struct GameState {
     // that is no game state (not an object, or an object with none of the saved members), or
     // a record.
     enum class ParseResult { Ok, NotJson, NotAGameState };
+    // What a lenient read found: where a text that is not JSON stops being JSON, and each
+    // member that took its default because its value had the wrong type or was out of range.
+    struct ParseReport {
+        std::string where;
+        std::vector<std::string> warnings;
+    };
 
     AllCharacterState Character;
     ChatState Chat;
@@ -48,6 +54,10 @@ struct GameState {
     std::string ToJson() const;
     static bool FromJson(const std::string& text, GameState& out);
     static ParseResult Parse(std::string_view text, GameState& out);
+    // The save loader's read: what can be read is kept, a member of the wrong type or out of
+    // range takes its default and is named in `report`; only a text that is no JSON, or no
+    // game state at all, is refused.
+    static ParseResult ParseLenient(std::string_view text, GameState& out, ParseReport& report);
 
 private:
     // The size of the last text written, so the next one is written into one allocation.

@@ -1,30 +1,129 @@
 #include "state/SaveFiles.h"
 
+#include <cstdio>
+
 #include "core/CommonDefine.h"
 #include "core/DebugLogDefine.h"
 #include "core/EncryptHelper.h"
+#include "core/EventNames.h"
 #include "platform/base/Files.h"
 #include "platform/base/Logger.h"
+#include "platform/base/Messenger.h"
+#include "platform/base/WallClock.h"
 
 namespace fog {
 
 namespace {
+
+SaveFiles::StartupReport s_lastStartup;
+// Whether the last write failed: the player is told once per run of failures.
+bool s_failing = false;
 
 bool SaveAndLog(const std::string& path, const GameState& gameState) {
     std::string error;
     try {
         if (SaveFiles::WriteSave(path, gameState, &error)) {
             Logger::InfoTag(DebugLogDefine::SYSTEM, "Save Player data Succeed! ");
+            s_failing = false;
             return true;
         }
     } catch (const std::exception& e) {
         error = e.what();
     }
     Logger::Error(DebugLogDefine::SYSTEM, "Save Player data failed! Msg: {0}", error);
+    if (!s_failing) {
+        s_failing = true;
+        Messenger::Broadcast(EventNames::MSG_SAVE_FAILED, error);
+    }
     return false;
 }
 
+std::string FileName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "FogtalkSave.unreadable-20261224-211530", made unique with "-2", "-3"… so no copy is ever
+// written over.
+SaveFiles::RejectedFile Keep(const std::string& path, const std::string& problem) {
+    SaveFiles::RejectedFile kept{path, problem, {}, {}};
+    const CivilTime now = WallClock::Now().ToCivil();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day,
+                  now.hour, now.minute, now.second);
+    const std::string base = path + ".unreadable-" + stamp;
+    for (int n = 1; n < 100; ++n) {
+        const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+        std::string error;
+        if (Files::CopyToNew(path, name, &error)) {
+            kept.keptAs = name;
+            kept.keepError.clear();
+            return kept;
+        }
+        kept.keepError = error;
+        if (Files::Exists(name))
+            continue;
+        break;
+    }
+    return kept;
+}
+
 }  // namespace
+
+std::string SaveFiles::Describe(ReadResult result, const ReadDetail& detail) {
+    switch (result) {
+        case ReadResult::Ok:
+        case ReadResult::Missing:
+            return {};
+        case ReadResult::Empty:
+            return "it is empty, or written with another cipher key";
+        case ReadResult::NotJson:
+            return "it is not JSON" + (detail.where.empty() ? "" : " (" + detail.where + ")") +
+                   ": it was damaged, or written with another cipher key";
+        case ReadResult::NotAGameState:
+            return "it is JSON but not a game state" +
+                   (detail.where.empty() ? "" : " (" + detail.where + ")");
+    }
+    return {};
+}
+
+std::vector<std::string> SaveFiles::StartupReport::Lines() const {
+    std::vector<std::string> lines;
+    for (const RejectedFile& file : rejected) {
+        std::string line = "the save file " + file.path + " could not be read: " + file.problem;
+        line += file.keptAs.empty() ? "; no copy could be kept (" + file.keepError + ")"
+                                    : "; it is kept as " + file.keptAs;
+        lines.push_back(line);
+    }
+    for (const std::string& warning : warnings)
+        lines.push_back("save file " + warning);
+    if (!unwritable.empty())
+        lines.push_back("progress cannot be saved: " + unwritable);
+    return lines;
+}
+
+std::string SaveFiles::StartupReport::ForPlayer() const {
+    std::string text;
+    for (const RejectedFile& file : rejected) {
+        text += "存档“" + FileName(file.path) + "”无法读取（" + file.problem + "）。";
+        text += file.keptAs.empty()
+                    ? "未能保留副本。\n"
+                    : "原文件已保留为“" + FileName(file.keptAs) + "”，不会被覆盖。\n";
+    }
+    if (!warnings.empty()) {
+        text += "存档中有 " + std::to_string(warnings.size()) +
+                " 项数据已损坏，已恢复为默认值，其余进度保留。\n";
+    }
+    if (!unwritable.empty())
+        text += "进度目前无法保存：" + unwritable + "。请检查数据文件夹。\n";
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+const SaveFiles::StartupReport& SaveFiles::LastStartup() {
+    return s_lastStartup;
+}
 
 std::string SaveFiles::SaveText(const GameState& gameState) {
     return EncryptHelper::EncryptDES(gameState.ToJson());
@@ -42,7 +141,8 @@ bool SaveFiles::SaveTempData(const GameState& gameState) {
     return SaveAndLog(CommonDefine::SAVE_TEMP_PATH(), gameState);
 }
 
-SaveFiles::ReadResult SaveFiles::ReadSave(const std::string& path, GameState& gameState) {
+SaveFiles::ReadResult SaveFiles::ReadSave(const std::string& path, GameState& gameState,
+                                          ReadDetail* detail) {
     if (!Files::Exists(path))
         return ReadResult::Missing;
     const auto file = Files::ReadFile(path);
@@ -55,7 +155,13 @@ SaveFiles::ReadResult SaveFiles::ReadSave(const std::string& path, GameState& ga
     const std::string plain = EncryptHelper::DecryptDES(text);
     if (plain.empty())
         return ReadResult::Empty;
-    switch (GameState::Parse(plain, gameState)) {
+    GameState::ParseReport report;
+    const GameState::ParseResult parsed = GameState::ParseLenient(plain, gameState, report);
+    if (detail) {
+        detail->where = std::move(report.where);
+        detail->warnings = std::move(report.warnings);
+    }
+    switch (parsed) {
         case GameState::ParseResult::Ok:
             return ReadResult::Ok;
         case GameState::ParseResult::NotJson:
@@ -84,17 +190,40 @@ void SaveFiles::LoadTempData() {
 SaveFiles::StartSource SaveFiles::LoadAtStartUp(GameState& gameState,
                                                 const GameDataManager& index) {
     RemoveLeftoverTemporaries();
-    StartSource source = StartSource::NewGame;
-    if (LoadGameStateFromSaving(CommonDefine::SAVE_PATH(), gameState)) {
-        source = StartSource::SaveFile;
-    } else if (LoadGameStateFromSaving(CommonDefine::SAVE_TEMP_PATH(), gameState)) {
-        source = StartSource::SavePoint;
+    StartupReport report;
+    // The first readable file wins; every file that is there but unreadable is kept, the save
+    // point too, since the next article unlock writes over it.
+    auto tryFile = [&](const std::string& path) {
+        ReadDetail detail;
+        const ReadResult result = ReadSave(path, gameState, &detail);
+        if (result == ReadResult::NotAGameState)
+            Logger::Error(DebugLogDefine::SYSTEM, "Parse Player data failed!");
+        if (result == ReadResult::Ok) {
+            for (const std::string& warning : detail.warnings)
+                report.warnings.push_back(FileName(path) + ": " + warning);
+            return true;
+        }
+        if (result != ReadResult::Missing)
+            report.rejected.push_back(Keep(path, Describe(result, detail)));
+        return false;
+    };
+    if (tryFile(CommonDefine::SAVE_PATH())) {
+        report.source = StartSource::SaveFile;
+    } else if (tryFile(CommonDefine::SAVE_TEMP_PATH())) {
+        report.source = StartSource::SavePoint;
     } else {
         gameState = GameState{};
         gameState.LoadDefault(index);
     }
     gameState.LoadNonSaveData();
-    return source;
+    report.unwritable = Files::WhyNotWritable(CommonDefine::SAVE_PATH());
+    if (report.unwritable.empty())
+        report.unwritable = Files::WhyNotWritable(CommonDefine::SAVE_TEMP_PATH());
+    for (const std::string& line : report.Lines())
+        Logger::Error(DebugLogDefine::SYSTEM, "{0}", line);
+    s_failing = false;
+    s_lastStartup = std::move(report);
+    return s_lastStartup.source;
 }
 
 void SaveFiles::RemoveLeftoverTemporaries() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "state/GameState.h"
 
@@ -16,6 +17,15 @@ class SaveFiles {
 public:
     // How reading a save file went, in the order the checks are made.
     enum class ReadResult { Ok, Missing, Empty, NotJson, NotAGameState };
+    // What a read found besides its result: where a text stops being JSON, and the members
+    // that took their defaults because their values had the wrong type or were out of range.
+    struct ReadDetail {
+        std::string where;
+        std::vector<std::string> warnings;
+    };
+    // Why a file that is there could not be read, in a few words ("it is not JSON (line 1,
+    // column 3)"); empty for Ok and Missing.
+    static std::string Describe(ReadResult result, const ReadDetail& detail);
 
     // Writes the record to the save file; logs "Save Player data Succeed! " or
     // "Save Player data failed! Msg: ..." under "SYSTEM". False when the write failed.
@@ -31,8 +41,11 @@ public:
     // record. Only a text that is JSON but no record logs "Parse Player data failed!".
     static bool LoadGameStateFromSaving(const std::string& saveDataPath, GameState& gameState);
 
-    // The same read, telling why a file is refused; logs nothing of its own.
-    static ReadResult ReadSave(const std::string& path, GameState& gameState);
+    // The same read, telling why a file is refused; logs nothing of its own. What can be read
+    // is kept: a member of the wrong type or out of range takes its default and is named in
+    // `detail`; only a text that is no JSON or no game state at all is refused.
+    static ReadResult ReadSave(const std::string& path, GameState& gameState,
+                               ReadDetail* detail = nullptr);
     // The file content for a record: the envelope of its compact JSON.
     static std::string SaveText(const GameState& gameState);
     // Writes a record to any path, crash-safe, without logging.
@@ -41,9 +54,37 @@ public:
 
     // Where start-up took the game state from.
     enum class StartSource { SaveFile, SavePoint, NewGame };
+    // A file start-up found but could not use. It is copied beside itself before anything can
+    // write over it, so a changed key or a damaged disk never costs the player the progress.
+    struct RejectedFile {
+        std::string path;
+        std::string problem;  // Describe()'s words
+        std::string keptAs;   // the copy; empty when none could be made (then `keepError`)
+        std::string keepError;
+    };
+    // What start-up has to tell the player, whatever the logger does.
+    struct StartupReport {
+        StartSource source = StartSource::NewGame;
+        std::vector<RejectedFile> rejected;
+        // "FogtalkSave: member Player.IsShowCopyright has a value of the wrong type …"
+        std::vector<std::string> warnings;
+        // Why no save can be written at all (a folder where the save file goes, a data folder
+        // that is a file or read-only); empty when saving works.
+        std::string unwritable;
+        bool HasNews() const {
+            return !rejected.empty() || !warnings.empty() || !unwritable.empty();
+        }
+        // One line each, in English, for the tools.
+        std::vector<std::string> Lines() const;
+        // The message the game window shows the player, in the game's language.
+        std::string ForPlayer() const;
+    };
+    static const StartupReport& LastStartup();
     // Start-up: the save file, else the save point, else a new game's record built from the
     // index (which must be loaded); then the parts that are never saved are filled from
     // content. A temporary file left by an interrupted write is ignored and deleted.
+    // Files start-up rejects are kept (see RejectedFile) and everything worth telling is in
+    // LastStartup(), also logged under SYSTEM.
     static StartSource LoadAtStartUp(GameState& gameState, const GameDataManager& index);
 
     // Deletes temporary files that a write interrupted by a crash left beside the two files.

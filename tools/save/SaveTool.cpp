@@ -133,23 +133,30 @@ int Decode(const Options& options, std::ostream& out) {
     return 0;
 }
 
-int Load(const Options& options, std::ostream& out) {
+int Load(const Options& options, std::ostream& out, std::ostream& err) {
     NeedFiles(options, 1);
     LoadCipher(options);
     const std::string& path = options.files[0];
     if (std::filesystem::is_directory(path))
         throw Failure{path + " is a folder, not a file"};
     GameState state;
-    switch (SaveFiles::ReadSave(path, state)) {
+    SaveFiles::ReadDetail detail;
+    // The game keeps a file it cannot read before anything writes over it; say so here too.
+    const std::string kept = "; the game keeps it as " + path +
+                             ".unreadable-<date>-<time> before a new game writes over it";
+    switch (SaveFiles::ReadSave(path, state, &detail)) {
         case SaveFiles::ReadResult::Ok:
+            for (const std::string& warning : detail.warnings)
+                err << "fogtalk-save: warning: " << warning << "\n";
             out << state.ToJson() << "\n";
             return 0;
         case SaveFiles::ReadResult::Missing:
             throw Failure{"cannot read " + path + ": no such file or not readable"};
         case SaveFiles::ReadResult::Empty:
-            throw Failure{path + " is empty"};
+            throw Failure{path + " is empty" + kept};
         case SaveFiles::ReadResult::NotAGameState:
-            throw Failure{path + " holds JSON that is not a game state"};
+            throw Failure{path + " holds JSON that is not a game state (" + detail.where + ")" +
+                          kept};
         case SaveFiles::ReadResult::NotJson:
             break;
     }
@@ -159,9 +166,9 @@ int Load(const Options& options, std::ostream& out) {
     if (nlohmann::json::parse(text, nullptr, false).is_discarded())
         plain = Decipher(path, text);
     if (nlohmann::json::parse(plain, nullptr, false).is_discarded()) {
-        throw Failure{path + " deciphers to text that is not JSON"};
+        throw Failure{path + " deciphers to text that is not JSON (" + detail.where + ")" + kept};
     }
-    throw Failure{path + " holds JSON that is not a game state: a member has the wrong type"};
+    throw Failure{path + " is not a game state (" + detail.where + ")" + kept};
 }
 
 int Encode(const Options& options) {
@@ -221,7 +228,7 @@ int SaveTool::Run(const std::vector<std::string>& args, std::ostream& out, std::
         if (options.command == "decode") {
             code = Decode(options, out);
         } else if (options.command == "load") {
-            code = Load(options, out);
+            code = Load(options, out, err);
         } else if (options.command == "encode") {
             code = Encode(options);
         } else if (options.command == "new") {

@@ -79,10 +79,62 @@ std::string Files::TemporaryPathFor(const std::string& path) {
 }
 
 void Files::RemoveLeftoverTemporary(const std::string& path) {
-    ::unlink(TemporaryPathFor(path).c_str());
+    ::unlink(TemporaryPathFor(ResolveLinks(path)).c_str());
 }
 
-bool Files::WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+std::string Files::ResolveLinks(const std::string& path) {
+    std::string at = path;
+    // As many hops as the kernel follows before it gives up on a loop.
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return at;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096), '\0');
+        const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+        if (n <= 0)
+            return at;
+        target.resize(static_cast<std::size_t>(n));
+        at = target.front() == '/' ? target : FolderOf(at) + "/" + target;
+    }
+    return at;
+}
+
+std::string Files::WhyNotWritable(const std::string& path) {
+    const std::string target = ResolveLinks(path);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return target + " is a folder, not a file";
+    const std::string folder = FolderOf(target);
+    if (::stat(folder.c_str(), &st) != 0)
+        return folder + " does not exist";
+    if (!S_ISDIR(st.st_mode))
+        return folder + " is not a folder";
+    if (::access(folder.c_str(), W_OK) != 0)
+        return folder + " cannot be written: " + std::strerror(errno);
+    return {};
+}
+
+bool Files::CopyToNew(const std::string& from, const std::string& to, std::string* error) {
+    const auto bytes = ReadFile(from);
+    if (!bytes)
+        return Fail(error, "cannot read " + from);
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return Fail(error, "cannot create " + to);
+    const bool written = WriteAll(fd, *bytes) && ::fsync(fd) == 0;
+    if (!written)
+        Fail(error, "cannot write " + to);
+    if (::close(fd) != 0 && written)
+        return Fail(error, "cannot close " + to);
+    if (!written)
+        ::unlink(to.c_str());
+    return written;
+}
+
+bool Files::WriteFileAtomic(const std::string& linkOrPath, std::string_view bytes,
+                            std::string* error) {
+    // Renaming over a link would replace the link and leave the file it names stale.
+    const std::string path = ResolveLinks(linkOrPath);
     const std::string temporary = TemporaryPathFor(path);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)

@@ -92,6 +92,16 @@ TEST_F(SaveToolTest, LoadPrintsTheRecordAsTheNextSaveWouldWriteIt) {
     EXPECT_EQ(r.out, expected.ToJson() + "\n");
 }
 
+TEST_F(SaveToolTest, LoadReadsPastAMemberOfTheWrongTypeAndNamesIt) {
+    Write(File("typed.save"), R"({"dui":"d","Player":{"IsShowCopyright":null}})");
+    const Result r = Run({"load", File("typed.save")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("warning: member Player.IsShowCopyright"), std::string::npos) << r.err;
+    GameState expected;
+    expected.dui = "d";
+    EXPECT_EQ(r.out, expected.ToJson() + "\n");
+}
+
 TEST_F(SaveToolTest, EncodeAndDecodeRoundTripByteForByte) {
     Write(File("late.json"), Run({"decode", File("late.save")}).out);
     const Result r = Run({"encode", File("late.json"), File("again.save")});
