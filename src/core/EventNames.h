@@ -38,5 +38,7 @@ inline constexpr const char* MSG_SHOW_GUIDE = "MSG_SHOW_GUIDE";
 // (int guideId, Vector3 worldPosition)
 inline constexpr const char* MSG_SHOW_GUIDE_POSITION = "MSG_SHOW_GUIDE_POSITION";
 inline constexpr const char* MSG_HIDE_GUIDE = "MSG_HIDE_GUIDE";  // ()
+// (string key): one of the player's own settings changed ("pace", "textSize", ...).
+inline constexpr const char* MSG_SETTINGS_CHANGED = "MSG_SETTINGS_CHANGED";
 
 }  // namespace fog::EventNames
