@@ -1,0 +1,50 @@
+#include "ui/shell/NavButtonView.h"
+
+#include "platform/prefab/ViewBinder.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Toggle.h"
+
+namespace fog {
+
+NavButtonView::~NavButtonView() {
+    if (m_toggle)
+        m_toggle->OnValueChanged().Remove(m_toggleListener);
+}
+
+void NavButtonView::Init(std::function<void(MainInterfaceType)> callback) {
+    ViewBinder bind(GetNode());
+    InterfaceType = static_cast<MainInterfaceType>(bind.Int("InterfaceType", 0));
+    m_onSprite = bind.String("OnSprite");
+    m_offSprite = bind.String("OffSprite");
+    m_image = bind.Field<Image>("m_image");
+    if (m_toggle)
+        m_toggle->OnValueChanged().Remove(m_toggleListener);
+    m_toggle = GetNode().GetComponent<Toggle>();
+    m_onToggleOn = std::move(callback);
+    if (m_toggle) {
+        m_toggleListener = m_toggle->OnValueChanged().Add([this](bool on) { OnValueChanged(on); });
+        ShowSprite(m_toggle->IsOn());
+    }
+}
+
+void NavButtonView::Open() {
+    if (m_toggle)
+        m_toggle->SetIsOn(true);
+}
+
+bool NavButtonView::IsOn() const {
+    return m_toggle && m_toggle->IsOn();
+}
+
+void NavButtonView::OnValueChanged(bool on) {
+    ShowSprite(on);
+    if (on && m_onToggleOn)
+        m_onToggleOn(InterfaceType);
+}
+
+void NavButtonView::ShowSprite(bool on) {
+    if (m_image)
+        m_image->SetSprite(on ? m_onSprite : m_offSprite);
+}
+
+}  // namespace fog

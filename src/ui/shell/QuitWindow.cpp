@@ -1,0 +1,40 @@
+#include "ui/shell/QuitWindow.h"
+
+#include "platform/prefab/ViewBinder.h"
+#include "platform/runtime/App.h"
+#include "platform/widgets/Button.h"
+#include "rules/GameplayManager.h"
+#include "rules/PlayerStateManager.h"
+#include "ui/shell/CommonWindowMgr.h"
+
+namespace fog {
+
+void QuitWindow::Awake() {
+    ViewBinder bind(GetNode());
+    if (auto* quit = bind.Field<Button>("m_quitBtn"))
+        quit->OnClick().Add([this] { QuitGame(); });
+    for (Button* cancel : bind.FieldList<Button>("m_cancelBtns"))
+        cancel->OnClick().Add([this] { Hide(); });
+}
+
+void QuitWindow::Hide() {
+    CommonWindowMgr::CloseWindow(*this);
+}
+
+void QuitWindow::QuitGame() {
+    Hide();
+    SaveAndQuit();
+}
+
+void QuitWindow::SaveAndQuit() {
+    GameplayManager* gm = GameplayManager::Instance();
+    if (gm && gm->IsAutoSaveData) {
+        // The next launch's offline time starts here, as with every periodic save.
+        gm->PlayerMgr->SaveOfflineTime();
+        gm->SaveGameState();
+    }
+    if (App* app = App::Instance())
+        app->Quit();
+}
+
+}  // namespace fog

@@ -1,0 +1,105 @@
+#include "ui/shell/SplashScreen.h"
+
+#include "platform/audio/Audio.h"
+#include "platform/base/Logger.h"
+#include "platform/motion/NodeTweens.h"
+#include "platform/prefab/TemplateLibrary.h"
+#include "platform/prefab/ViewBinder.h"
+#include "platform/runtime/App.h"
+#include "platform/scene/Node.h"
+#include "platform/widgets/Text.h"
+#include "rules/GameplayManager.h"
+
+namespace fog {
+
+namespace {
+
+constexpr double kAdviceTime = 4.0;
+constexpr double kBeforeEffect = 0.5;
+constexpr double kSplashTime = 5.0;
+constexpr float kSplashVolume = 0.6f;
+
+std::string PlayerCoverText() {
+    GameplayManager* gm = GameplayManager::Instance();
+    return gm ? gm->State().Player.coverText.Text : std::string();
+}
+
+}  // namespace
+
+SplashScreen* SplashScreen::Create(Node& parent) {
+    Node* node = TemplateLibrary::AddChild(parent, kTemplate);
+    if (!node)
+        return nullptr;
+    auto* splash = node->GetComponent<SplashScreen>();
+    if (!splash) {
+        Logger::Error("SYSTEM", "template {0} has no SplashScreen on its root", kTemplate);
+        return nullptr;
+    }
+    splash->Begin();
+    return splash;
+}
+
+SplashScreen::~SplashScreen() {
+    for (Timers::TimerId id : m_timers)
+        Timers::Cancel(id);
+}
+
+void SplashScreen::Begin() {
+    if (m_begun)
+        return;
+    m_begun = true;
+    ViewBinder bind(GetNode());
+    m_advice = bind.FieldNode("m_advice");
+    m_splash = bind.FieldNode("m_splash");
+    m_tips = bind.Field<Text>("m_tips");
+    if (bind.Bool("HasEcho", true))
+        textUGUI = bind.Field<Text>("textUGUI");
+    m_VersionText = bind.Field<Text>("m_VersionText");
+
+    if (m_splash)
+        m_splash->SetActive(false);
+    if (m_advice)
+        m_advice->SetActive(true);
+    // Timers belong to this view and are cancelled with it; none fires after it is gone.
+    m_timers.push_back(Timers::After(kAdviceTime, [this] { ShowSplash(); }));
+}
+
+bool SplashScreen::IsSplashShowing() const {
+    return m_splash && m_splash->ActiveInHierarchy();
+}
+
+void SplashScreen::ShowSplash() {
+    if (m_advice)
+        m_advice->SetActive(false);
+    if (m_splash)
+        m_splash->SetActive(true);
+    const std::string cover = PlayerCoverText();
+    if (m_tips)
+        m_tips->SetText(cover);
+    if (m_VersionText)
+        m_VersionText->SetText("v" + App::Version());
+    Audio::PlaySound(kSplashSound, "Splash", kSplashVolume);
+    m_timers.push_back(Timers::After(kBeforeEffect, [this] {
+        PlayTextEffect();
+        m_timers.push_back(Timers::After(kSplashTime, [] {
+            if (App* app = App::Instance())
+                app->LoadScene(kMainScene);
+        }));
+    }));
+}
+
+void SplashScreen::PlayTextEffect() {
+    if (!textUGUI || !m_tips)
+        return;
+    m_tips->SetAlpha(0);
+    NodeTweens::Fade(*m_tips, 1.0f, 1.2f);
+    textUGUI->SetText(m_tips->GetText());
+    Node& echo = textUGUI->GetNode();
+    echo.Rect().SetLocalPosition(m_tips->Rect().LocalPosition());
+    echo.Rect().SetLocalScale(1.0f);
+    textUGUI->SetAlpha(1);
+    NodeTweens::Scale(echo, 1.1f, 0.5f);
+    NodeTweens::Fade(*textUGUI, 0.0f, 1.0f);
+}
+
+}  // namespace fog
