@@ -1,59 +1,22 @@
 #include "CliGame.h"
 
-#include <algorithm>
-#include <chrono>
-
 #include <fmt/format.h>
 
 #include "CliText.h"
-#include "core/CipherSettings.h"
 #include "core/CommonDefine.h"
 #include "core/EventNames.h"
-#include "rules/GameplayManager.h"
-#include "platform/base/DataFolder.h"
 #include "platform/base/FrameTime.h"
-#include "platform/base/Random.h"
-#include "platform/base/Resources.h"
-#include "platform/base/Timers.h"
 #include "platform/base/WallClock.h"
 #include "rules/CharacterStateManager.h"
 #include "rules/GameEventManager.h"
-#include "rules/ScreenSeams.h"
-#include "state/SaveFiles.h"
+#include "rules/GameplayManager.h"
 
 namespace fog {
 
 namespace {
 
-constexpr const char* CONTENT_INDEX_FILE = "data/HelpData/GameDataHelpData.json";
 // The contact list checks its marks (and so whether a shake is awaited) every 2 s.
 constexpr float CONTACT_CHECK_INTERVAL = 2.0f;
-
-// Which file start-up will take the game from, read the way start-up reads it.
-// Why a save file that is there cannot be played; empty when it can, or is not there.
-std::string SaveProblem(SaveFiles::ReadResult result) {
-    switch (result) {
-        case SaveFiles::ReadResult::Empty:
-            return "it is empty";
-        case SaveFiles::ReadResult::NotJson:
-            return "it is not JSON";
-        case SaveFiles::ReadResult::NotAGameState:
-            return "it holds no game state";
-        default:
-            return {};
-    }
-}
-
-const char* PeekSave(GameState& state, std::string& problem) {
-    const auto result = SaveFiles::ReadSave(CommonDefine::SAVE_PATH(), state);
-    if (result == SaveFiles::ReadResult::Ok)
-        return "save file";
-    problem = SaveProblem(result);
-    if (SaveFiles::ReadSave(CommonDefine::SAVE_TEMP_PATH(), state) == SaveFiles::ReadResult::Ok) {
-        return "save point";
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -70,27 +33,6 @@ GameplayManager& CliGame::Gm() {
 
 bool CliGame::Start(const CliOptions& options) {
     Stop();
-    DataFolder::Reset();
-    if (!options.dataDir.empty())
-        DataFolder::Set(options.dataDir);
-
-    if (!Resources::Mount(options.resDir)) {
-        m_out.Error(fmt::format("cannot mount the resource root \"{}\"", options.resDir));
-        return false;
-    }
-    std::string cipherError;
-    if (!CipherSettings::LoadFromResources(&cipherError)) {
-        m_out.Error("cipher settings: " + cipherError);
-        Resources::Unmount();
-        return false;
-    }
-    if (!Resources::Exists(CONTENT_INDEX_FILE)) {
-        m_out.Error(
-            fmt::format("\"{}\" holds no content index ({})", options.resDir, CONTENT_INDEX_FILE));
-        Resources::Unmount();
-        return false;
-    }
-
     m_logEcho = options.log;
     m_previousLogEnabled = Logger::IsEnabled();
     m_previousSink = Logger::SetSink([this](const LogEntry& entry) {
@@ -99,48 +41,40 @@ bool CliGame::Start(const CliOptions& options) {
     });
     Logger::SetEnabled(m_logEcho);
 
-    // The clock goes on from where the last session left it: a save remembers the local time
-    // of its last periodic save, and a simulated day may lie ahead of the system clock.
-    GameState saved;
-    std::string saveProblem;
-    const char* source = PeekSave(saved, saveProblem);
-    WallClock::UseSystem();
-    DateTime start = WallClock::Now();
-    if (options.now) {
-        start = *options.now;
-    } else if (source) {
-        start = std::max(start, saved.Player.OfflineTime.Time);
+    SessionOptions session;
+    session.resDir = options.resDir;
+    session.dataDir = options.dataDir;
+    session.now = options.now;
+    session.seed = options.seed;
+    session.manualClock = true;
+    session.preset = options.preset;
+    std::string error;
+    if (!m_session.Start(session, error)) {
+        m_out.Error(error);
+        Logger::SetSink(m_previousSink);
+        Logger::SetEnabled(m_previousLogEnabled);
+        return false;
     }
-    WallClock::UseManual(start);
-    FrameTime::Reset();
-    Timers::Clear();
-    Random::Seed(options.seed ? *options.seed
-                              : static_cast<std::uint64_t>(
-                                    std::chrono::steady_clock::now().time_since_epoch().count()));
     m_frames = 0;
-    m_wallTicksMoved = 0;
     m_contactCheckTime = 0.0f;
     m_phoneListened = false;
     m_view = CliView{};
     m_chat.Hide();
 
-    // The start scene.
-    GameplayManager::Create();
-    GameplayManager::Instance()->Init();
     // The main scene's driver: the screens exist, then the engine resumes the conversations.
-    ScreenSeams::SetChatInterface(&m_chat);
-    ScreenSeams::SetUIRoot(&m_root);
-    ScreenSeams::SetGuideWindow(&m_guide);
+    m_session.PlugSeams(&m_chat, &m_root, &m_guide);
     AddListeners();
     m_running = true;
     // A player whose progress is gone must hear it, not find a new game without a word.
-    if (!saveProblem.empty()) {
+    if (!m_session.SaveProblem().empty()) {
         m_out.Line(fmt::format("fogtalk-cli: the save file {} cannot be read: {}",
-                               CommonDefine::SAVE_PATH(), saveProblem));
+                               CommonDefine::SAVE_PATH(), m_session.SaveProblem()));
     }
-    m_out.Line(fmt::format("fogtalk-cli: {} from {}, clock {}", source ? "game" : "new game",
-                           source ? source : "content", WallClock::Now()));
-    Messenger::Broadcast(EventNames::MSG_GAME_LOAD_COMPLETE);
+    const auto source = m_session.StartedFrom();
+    const bool fresh = source == GameSession::Source::NewGame;
+    m_out.Line(fmt::format("fogtalk-cli: {} from {}, clock {}", fresh ? "new game" : "game",
+                           GameSession::SourceName(source), WallClock::Now()));
+    m_session.Loaded();
     return true;
 }
 
@@ -149,17 +83,11 @@ void CliGame::Stop() {
         return;
     m_running = false;
     RemoveListeners();
-    ScreenSeams::Reset();
-    GameplayManager::Destroy();
-    Timers::Clear();
+    m_session.Stop();
     m_chat.Hide();
     m_view = CliView{};
     Logger::SetSink(m_previousSink);
     Logger::SetEnabled(m_previousLogEnabled);
-    WallClock::UseSystem();
-    FrameTime::Reset();
-    Resources::Unmount();
-    DataFolder::Reset();
 }
 
 void CliGame::RunFrames(std::int64_t frames) {
@@ -169,18 +97,9 @@ void CliGame::RunFrames(std::int64_t frames) {
 }
 
 void CliGame::Frame() {
-    constexpr double dt = 1.0 / FRAMES_PER_SECOND;
-    FrameTime::Advance(dt);
-    // Whole ticks, so that the wall clock moves exactly one second per 60 frames.
     ++m_frames;
-    const std::int64_t target = m_frames * DateTime::kTicksPerSecond / FRAMES_PER_SECOND;
-    WallClock::AdvanceManual(static_cast<double>(target - m_wallTicksMoved) /
-                             DateTime::kTicksPerSecond);
-    m_wallTicksMoved = target;
-    Timers::Tick();
-    m_root.Frame();
+    m_session.Frame(1.0 / FRAMES_PER_SECOND, [this] { m_root.Frame(); });
     GameplayManager& gm = Gm();
-    gm.Update(FrameTime::DeltaTime());
     if (m_contactCheckTime > CONTACT_CHECK_INTERVAL) {
         m_contactCheckTime = 0.0f;
         gm.EventMgr->GetHaveAIShakeDs();

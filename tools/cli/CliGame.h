@@ -11,6 +11,7 @@
 #include "CliOutput.h"
 #include "CliUIRoot.h"
 #include "CliView.h"
+#include "game/GameSession.h"
 #include "platform/base/Logger.h"
 #include "platform/base/Messenger.h"
 
@@ -18,12 +19,12 @@ namespace fog {
 
 class GameplayManager;
 
-// The game without its screens: starts it the way the start scene and the main scene's driver
-// do, plugs in the text player's screens, and runs the frame loop at 60 frames per simulated
+// The game without its screens: starts it through the session that the game's scenes share,
+// plugs in the text player's screens, and runs the frame loop at 60 frames per simulated
 // second, moving the frame clock, the real clock and the local wall clock together.
 class CliGame {
 public:
-    static constexpr int FRAMES_PER_SECOND = 60;
+    static constexpr int FRAMES_PER_SECOND = GameSession::FRAMES_PER_SECOND;
 
     explicit CliGame(CliOutput& out);
     ~CliGame();
@@ -62,8 +63,8 @@ private:
     bool m_logEcho = false;
     LogSink m_previousSink;
     bool m_previousLogEnabled = true;
+    GameSession m_session;
     std::int64_t m_frames = 0;
-    std::int64_t m_wallTicksMoved = 0;  // wall-clock ticks moved by frames so far
     float m_contactCheckTime = 0.0f;
     bool m_phoneListened = false;  // a shake sheet waited at the last contact check
     std::vector<std::pair<const char*, Messenger::ListenerId>> m_listeners;

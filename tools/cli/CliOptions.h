@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/DateTime.h"
+#include "state/GameState.h"
 
 namespace fog {
 
@@ -19,6 +20,7 @@ struct CliOptions {
     bool keepGoing = false;             // a script goes on after a failed command
     bool log = false;                   // echo the game's log lines from the start
     bool help = false;
+    std::optional<GameState> preset;  // --state FILE: play from this state
 };
 
 // Reads the command line; false with `error` set for a bad one. `defaultResDir` is used when

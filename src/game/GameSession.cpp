@@ -1,0 +1,205 @@
+#include "game/GameSession.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "core/CipherSettings.h"
+#include "core/CommonDefine.h"
+#include "core/DebugLogDefine.h"
+#include "core/EventNames.h"
+#include "platform/base/DataFolder.h"
+#include "platform/base/FrameTime.h"
+#include "platform/base/Logger.h"
+#include "platform/base/Messenger.h"
+#include "platform/base/Random.h"
+#include "platform/base/Resources.h"
+#include "platform/base/Timers.h"
+#include "platform/base/WallClock.h"
+#include "rules/GameplayManager.h"
+#include "rules/ScreenSeams.h"
+#include "state/SaveFiles.h"
+
+namespace fog {
+
+namespace {
+
+std::string ProblemOf(SaveFiles::ReadResult result) {
+    switch (result) {
+        case SaveFiles::ReadResult::Empty:
+            return "it is empty";
+        case SaveFiles::ReadResult::NotJson:
+            return "it is not JSON";
+        case SaveFiles::ReadResult::NotAGameState:
+            return "it holds no game state";
+        default:
+            return {};
+    }
+}
+
+// One read of one save file, logged as the game's start-up logs it.
+bool ReadAtStartUp(const std::string& path, GameState& state, std::string* problem) {
+    const SaveFiles::ReadResult result = SaveFiles::ReadSave(path, state);
+    if (result == SaveFiles::ReadResult::NotAGameState)
+        Logger::Error(DebugLogDefine::SYSTEM, "Parse Player data failed!");
+    if (problem)
+        *problem = ProblemOf(result);
+    return result == SaveFiles::ReadResult::Ok;
+}
+
+}  // namespace
+
+GameSession::~GameSession() {
+    Stop();
+}
+
+const char* GameSession::SourceName(Source source) {
+    switch (source) {
+        case Source::SaveFile:
+            return "save file";
+        case Source::SavePoint:
+            return "save point";
+        case Source::Preset:
+            return "state preset";
+        case Source::NewGame:
+            break;
+    }
+    return "content";
+}
+
+bool GameSession::Start(const SessionOptions& options, std::string& error) {
+    Stop();
+    DataFolder::Reset();
+    if (!options.dataDir.empty())
+        DataFolder::Set(options.dataDir);
+
+    if (!Resources::Mount(options.resDir)) {
+        error = fmt::format("cannot mount the resource root \"{}\"", options.resDir);
+        return false;
+    }
+    std::string cipherError;
+    if (!CipherSettings::LoadFromResources(&cipherError)) {
+        error = "cipher settings: " + cipherError;
+        Resources::Unmount();
+        return false;
+    }
+    if (!Resources::Exists(CONTENT_INDEX_FILE)) {
+        error =
+            fmt::format("\"{}\" holds no content index ({})", options.resDir, CONTENT_INDEX_FILE);
+        Resources::Unmount();
+        return false;
+    }
+
+    // The game state is read here, once: the save file, else the save point, else a new game
+    // built from the content index; the gameplay manager takes it as it is.
+    GameplayManager::Setup setup;
+    m_saveProblem.clear();
+    SaveFiles::RemoveLeftoverTemporaries();
+    GameState state;
+    if (options.preset) {
+        state = *options.preset;
+        m_source = Source::Preset;
+    } else if (ReadAtStartUp(CommonDefine::SAVE_PATH(), state, &m_saveProblem)) {
+        m_source = Source::SaveFile;
+    } else if (ReadAtStartUp(CommonDefine::SAVE_TEMP_PATH(), state, nullptr)) {
+        m_source = Source::SavePoint;
+    } else {
+        GameDataManager index;
+        index.Init();
+        state = GameState{};
+        state.LoadDefault(index);
+        setup.Index = index.Data();
+        m_source = Source::NewGame;
+    }
+
+    m_manualClock = options.manualClock;
+    WallClock::UseSystem();
+    WallClock::SetOffsetSeconds(0);
+    if (m_manualClock) {
+        // A simulated day may lie ahead of the system clock: the clock goes on from the local
+        // time of the last periodic save.
+        DateTime start = WallClock::Now();
+        if (options.now) {
+            start = *options.now;
+        } else if (m_source != Source::NewGame) {
+            start = std::max(start, state.Player.OfflineTime.Time);
+        }
+        WallClock::UseManual(start);
+    } else if (options.now) {
+        WallClock::SetOffsetSeconds(
+            static_cast<double>(options.now->ticks - WallClock::Now().ticks) /
+            DateTime::kTicksPerSecond);
+    }
+    FrameTime::Reset();
+    Timers::Clear();
+    Random::Seed(options.seed ? *options.seed
+                              : static_cast<std::uint64_t>(
+                                    std::chrono::steady_clock::now().time_since_epoch().count()));
+    m_manualSeconds = 0.0;
+    m_wallTicksMoved = 0;
+    m_loaded = false;
+
+    setup.State = std::move(state);
+    GameplayManager::Create();
+    GameplayManager::Instance()->Init(std::move(setup));
+    m_running = true;
+    return true;
+}
+
+void GameSession::PlugSeams(IChatInterface* chat, IUIRoot* root, IGuideWindow* guide) {
+    ScreenSeams::SetChatInterface(chat);
+    ScreenSeams::SetUIRoot(root);
+    ScreenSeams::SetGuideWindow(guide);
+}
+
+void GameSession::UnplugSeams() {
+    ScreenSeams::Reset();
+}
+
+void GameSession::Loaded() {
+    if (m_loaded || !m_running)
+        return;
+    m_loaded = true;
+    Messenger::Broadcast(EventNames::MSG_GAME_LOAD_COMPLETE);
+}
+
+void GameSession::AdvanceWallClock(double dt) {
+    if (!m_manualClock || !WallClock::IsManual())
+        return;
+    m_manualSeconds += dt;
+    const auto target = static_cast<std::int64_t>(
+        std::llround(m_manualSeconds * static_cast<double>(DateTime::kTicksPerSecond)));
+    WallClock::AdvanceManual(static_cast<double>(target - m_wallTicksMoved) /
+                             DateTime::kTicksPerSecond);
+    m_wallTicksMoved = target;
+}
+
+void GameSession::BeginFrame(double dt) {
+    FrameTime::Advance(dt);
+    AdvanceWallClock(dt);
+    Timers::Tick();
+}
+
+void GameSession::UpdateRules() {
+    if (GameplayManager* gm = GameplayManager::Instance())
+        gm->Update(FrameTime::DeltaTime());
+}
+
+void GameSession::Stop() {
+    if (!m_running)
+        return;
+    m_running = false;
+    m_loaded = false;
+    ScreenSeams::Reset();
+    GameplayManager::Destroy();
+    Timers::Clear();
+    WallClock::UseSystem();
+    WallClock::SetOffsetSeconds(0);
+    FrameTime::Reset();
+    Resources::Unmount();
+    DataFolder::Reset();
+}
+
+}  // namespace fog
