@@ -160,11 +160,15 @@ void GameplayManager::OnArticleFinished(int chapterId) {
 }
 
 void GameplayManager::SaveGameState() {
+    if (m_saveFilesKept)
+        return;
     SaveFiles::SavePlyaerData(m_gameState);
     ++m_saveCount;
 }
 
 void GameplayManager::SaveGameStatePoint() {
+    if (m_saveFilesKept)
+        return;
     SaveFiles::SaveTempData(m_gameState);
     ++m_saveCount;
 }

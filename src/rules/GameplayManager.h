@@ -87,6 +87,10 @@ public:
     void SaveGameState();
     // Writes the game state to the save point now.
     void SaveGameStatePoint();
+    // After the player restored the save point, the two files must stay what the next launch
+    // reads: from here until the game quits no save of any kind writes them.
+    void KeepSaveFilesUntilQuit() { m_saveFilesKept = true; }
+    bool SaveFilesKept() const { return m_saveFilesKept; }
 
     GameState& State() { return m_gameState; }
     const GameState& State() const { return m_gameState; }
@@ -115,6 +119,7 @@ private:
     float m_saveTimer = 0.0f;
     float m_saveInterval = SAVE_INTERVAL_SECONDS;
     int m_saveCount = 0;
+    bool m_saveFilesKept = false;
     std::vector<std::pair<const char*, Messenger::ListenerId>> m_listeners;
 
     static inline std::unique_ptr<GameplayManager> s_instance;
