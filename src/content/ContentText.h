@@ -23,8 +23,14 @@ struct ContentText {
     // "data/ds/{character}/{fileName}": where a dialog sheet's text lies.
     static std::string DialogSheetPath(int dsid, const std::string& fileName);
 
-    // The JSON object of a text, or nullopt when the text is empty or not a JSON object.
+    // The JSON object of a text, or nullopt when the text is empty, not a JSON object, or holds
+    // a number no content field can take (logged with where it stands).
     static std::optional<nlohmann::json> ParseObject(std::string_view text);
+
+    // Content numbers are ids, counts, delays and positions: every one fits a 32-bit integer.
+    // Converting a larger one to a field would be undefined, so such a text is refused. Gives
+    // the first offender as "ChapterDesList[2].BGMPosition = 1e+40", or nullopt.
+    static std::optional<std::string> FindOutOfRange(const nlohmann::json& json);
 
     // A record read from a text: nullopt when the text is empty, is not a JSON object, or has
     // a member of the wrong type.

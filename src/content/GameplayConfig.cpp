@@ -1,5 +1,7 @@
 #include "content/GameplayConfig.h"
 
+#include "content/ContentText.h"
+
 #include "core/DebugLogDefine.h"
 #include "core/Utils.h"
 #include "platform/base/Logger.h"
@@ -22,6 +24,11 @@ bool GameplayConfig::LoadFromText(std::string_view text) {
         const auto json = nlohmann::json::parse(text);
         if (!json.is_object())
             return false;
+        if (const auto offender = ContentText::FindOutOfRange(json)) {
+            Logger::Error(DebugLogDefine::SYSTEM, "Tuning values have a number out of range: {0}",
+                          *offender);
+            return false;
+        }
         *this = json.get<GameplayConfig>();
         return true;
     } catch (const nlohmann::json::exception&) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/ContentText.h"
+#include "platform/base/LogCapture.h"
 
 namespace fog {
 namespace {
@@ -29,6 +30,29 @@ TEST(DialogSheetDataTest, TextThatIsNoSheetYieldsNoRecord) {
     for (const char* text :
          {"", "not json", "[1, 2]", R"({"dsid": "66305"})", R"({"sentences": {"text": 1}})"}) {
         EXPECT_FALSE(ContentText::Parse<DialogSheetData>(text)) << text;
+    }
+}
+
+TEST(DialogSheetDataTest, ANumberNoFieldCanTakeRefusesTheTextAndSaysWhere) {
+    struct Case {
+        const char* text;
+        const char* where;  // empty: the text reads
+    };
+    const Case cases[] = {
+        {R"({"dsid": 1e40})", "dsid = 1e+40"},
+        {R"({"sentences": [{"delay": 1}, {"delay": -3e9}]})", "sentences[1].delay = -3000000000.0"},
+        {R"({"dsid": 4294967296})", "dsid = 4294967296"},
+        {R"({"dsid": 2147483647, "sentences": [{"delay": -2147483648}]})", ""},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        const bool read = ContentText::Parse<DialogSheetData>(c.text).has_value();
+        EXPECT_EQ(read, std::string(c.where).empty()) << c.text;
+        if (!read) {
+            EXPECT_TRUE(log.Contains(
+                std::string("SYSTEM: Content text has a number out of range: ") + c.where))
+                << c.text;
+        }
     }
 }
 

@@ -108,6 +108,7 @@ TEST(GameplayConfigTest, BrokenTuningValuesKeepTheRecordAndLog) {
     config.m_resurrectionDsId = 7;
     EXPECT_FALSE(config.LoadFromText(R"({"m_resurrectionDsId": "x"})"));
     EXPECT_FALSE(config.LoadFromText("[]"));
+    EXPECT_FALSE(config.LoadFromText(R"({"m_smallThinkCD": 1e300})"));
     EXPECT_EQ(config.ResurrectionDsId(), 7);
     Resources::Unmount();
     LogCapture log;
