@@ -89,4 +89,35 @@ void BM_CheckGameSizedStory(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckGameSizedStory)->Unit(benchmark::kMillisecond);
 
+// One article line carrying 16k clue tags: checking stays linear in the tags.
+void BM_CheckManyCluesOnOneLine(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("fogtalk-content-bench-clues-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(kStory, dir, std::filesystem::copy_options::recursive);
+    std::ostringstream article;
+    article << "=== term 39999\ntext: 港\nunlocked: yes\n\n"
+            << "=== sheet 苏岚:999:chat\nstart: character\nafter-article: 1001\nopens: 3999\n\n"
+            << "苏岚: 看。\n\n"
+            << "=== article 3999\ntitle: 线索墙\n\n";
+    for (int k = 0; k < state.range(0); ++k)
+        article << "雾<clue termid=39999>港</clue>";
+    article << "\n";
+    std::ofstream(dir / "clue_wall.txt") << article.str();
+    for (auto _ : state) {
+        fog::content::Diagnostics diag;
+        auto model = fog::content::ContentTool::Load(dir.string(), diag);
+        if (diag.HasErrors())
+            state.SkipWithError(diag.Lines().front().c_str());
+        benchmark::DoNotOptimize(model);
+    }
+    state.SetComplexityN(state.range(0));
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_CheckManyCluesOnOneLine)
+    ->RangeMultiplier(4)
+    ->Range(1024, 16384)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 }  // namespace

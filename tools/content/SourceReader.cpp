@@ -70,6 +70,7 @@ bool SourceReader::SplitText(const std::string& path, const std::string& text, S
     std::string line;
     bool valid = true;
     int lineNo = 1;
+    int reportedLine = 0;
     std::size_t lineStart = start;
     for (std::size_t i = start; i < text.size();) {
         const char c = text[i];
@@ -99,7 +100,30 @@ bool SourceReader::SplitText(const std::string& path, const std::string& text, S
             ++i;
             continue;
         }
-        line.append(text, i, length);
+        // Control characters are invisible in an editor and break the texts that carry them;
+        // a tab is one too, since its width depends on the editor. Reported once a line.
+        const unsigned char u = static_cast<unsigned char>(c);
+        const bool lineEnd = c == '\r' && (i + 1 == text.size() || text[i + 1] == '\n');
+        const bool control =
+            (u < 0x20 && !lineEnd) || u == 0x7F ||
+            (length == 2 && u == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0);
+        if (control && reportedLine != lineNo) {
+            reportedLine = lineNo;
+            const SourceLocation where{path, lineNo, ColumnOf(line, line.size())};
+            if (c == '\t')
+                diagnostics.Error(where,
+                                  "a tab; indent and space with spaces (a tab's width "
+                                  "depends on the editor)");
+            else
+                diagnostics.Error(
+                    where, fmt::format("control character U+{:04X}; remove it (it does "
+                                       "not show in an editor)",
+                                       length == 2 ? static_cast<unsigned char>(text[i + 1]) : u));
+        }
+        if (control && c != '\t')
+            line += "\xEF\xBF\xBD";
+        else
+            line.append(text, i, length);
         i += length;
     }
     if (!line.empty() && line.back() == '\r')

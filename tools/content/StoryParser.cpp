@@ -163,6 +163,30 @@ std::optional<float> ToFloat(std::string_view s) {
     return value;
 }
 
+// Whether a file name written in the sources stays inside the resource root: no leading '/',
+// no ".." step, no '\\' or drive ':'.
+bool StaysInRoot(std::string_view name) {
+    if (!name.empty() && name.front() == '/')
+        return false;
+    if (name.find_first_of("\\:") != std::string_view::npos)
+        return false;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = name.find('/', start);
+        if (name.substr(start, slash == std::string_view::npos ? slash : slash - start) == "..")
+            return false;
+        if (slash == std::string_view::npos)
+            return true;
+        start = slash + 1;
+    }
+}
+
+std::string OutsideRootMessage(std::string_view name) {
+    return fmt::format(
+        "'{0}' would leave the resource root: name a file inside it (no '..', "
+        "no leading '/', no '\\' or ':')",
+        name);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -920,6 +944,8 @@ void StoryParser::ParseSheet(const Block& block, StoryModel& model) {
                                           ? ""
                                           : std::string(Trim(std::string_view(attr).substr(space)));
             Field f{name, value, where, where};
+            if ((name == "picture" || name == "voice" || name == "attach") && !StaysInRoot(value))
+                m_diag.Error(where, OutsideRootMessage(value));
             if (name == "delay") {
                 if (s.type == 0)
                     m_diag.Warning(where,
@@ -1063,9 +1089,18 @@ void StoryParser::ParseArticle(const Block& block, StoryModel& model) {
     for (const Line* linePtr : body) {
         const Line& line = *linePtr;
         const std::string& s = line.text;
+        // Columns are counted on from the previous tag, so a line of many tags stays linear.
+        std::size_t countedBytes = 0;
+        int column = line.indent + 1;
+        auto locate = [&](std::size_t byte) {
+            for (; countedBytes < byte && countedBytes < s.size(); ++countedBytes)
+                if ((static_cast<unsigned char>(s[countedBytes]) & 0xC0) != 0x80)
+                    ++column;
+            return SourceLocation{m_file, line.number, column};
+        };
         std::size_t at = 0;
         while ((at = s.find("<", at)) != std::string::npos) {
-            SourceLocation where = At(line, at);
+            SourceLocation where = locate(at);
             if (s.compare(at, 7, "</clue>") == 0) {
                 if (!open)
                     m_diag.Error(where, "'</clue>' without an opening '<clue …>'");
@@ -1112,8 +1147,7 @@ void StoryParser::ParseArticle(const Block& block, StoryModel& model) {
             }
             if (tag.kind != StoryTagType::NONE && value.find_first_of(" \t") != std::string::npos)
                 m_diag.Error(where, "a clue tag has exactly one attribute");
-            const std::size_t end = s.find("</clue>", close);
-            if (end == close + 1)
+            if (s.compare(close + 1, 7, "</clue>") == 0)
                 m_diag.Error(where, "the clue tag wraps no text");
             if (tag.id != 0)
                 a.clues.push_back(tag);
@@ -1235,6 +1269,8 @@ void StoryParser::ParseChapter(const Block& block, StoryModel& model) {
     for (const Field& f : fields) {
         if (f.key == "music") {
             c.desc.BGMId = f.value;
+            if (!StaysInRoot(f.value))
+                m_diag.Error(f.valueWhere, OutsideRootMessage(f.value));
         } else if (f.key == "music-start") {
             auto v = ToFloat(f.value);
             if (!v || *v < 0 || *v > 100)

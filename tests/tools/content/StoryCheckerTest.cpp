@@ -8,6 +8,8 @@
 namespace fog::content {
 namespace {
 
+using namespace std::string_literals;
+
 using testing::StoryFixture;
 
 std::vector<std::string> CheckLines(const StoryFixture& story) {
@@ -30,7 +32,7 @@ TEST(StoryChecker, BaseFixtureIsClean) {
 struct BrokenCase {
     const char* name;
     const char* file;
-    const char* text;
+    std::string text;
     const char* expected;  // "LINE:COLUMN: error: reason", after the file name
 };
 
@@ -125,6 +127,31 @@ const BrokenCase kBroken[] = {
      "once"},
     {"DanglingGuideStep", "x.txt", "=== guide 21\nnext: 22\ntip: 多余\n",
      "2:7: error: no guide step 22 in the sources"},
+    {"ClosingClueTagWithoutOpening", "x.txt",
+     "=== sheet N:2:main\nstart: character\nopens: 2001\n\nN: 嗯\n\n"
+     "=== article 2001\ntitle: 二\n\n看这里</clue>\n",
+     "10:4: error: '</clue>' without an opening '<clue …>'"},
+    {"ClueWrapsNoText", "x.txt",
+     "=== sheet N:2:main\nstart: character\nopens: 2001\n\nN: 嗯\n\n"
+     "=== article 2001\ntitle: 二\n\n雾港<clue termid=30002></clue>\n",
+     "10:3: error: the clue tag wraps no text"},
+    {"PictureLeavesTheRoot", "x.txt",
+     "=== sheet N:2:main\nstart: character\n\nN: 看 | picture ../../../etc/passwd\n",
+     "4:8: error: '../../../etc/passwd' would leave the resource root: name a file inside it "
+     "(no '..', no leading '/', no '\\' or ':')"},
+    {"VoiceFromAnAbsolutePath", "x.txt",
+     "=== sheet N:2:main\nstart: character\n\nN: 听 | voice /tmp/x.ogg\n",
+     "4:8: error: '/tmp/x.ogg' would leave the resource root: name a file inside it (no '..', "
+     "no leading '/', no '\\' or ':')"},
+    {"MusicLeavesTheRoot", "chapters.txt", "=== chapter 1001\nmusic: sound/../../x\n",
+     "2:8: error: 'sound/../../x' would leave the resource root: name a file inside it (no "
+     "'..', no leading '/', no '\\' or ':')"},
+    {"NulInText", "x.txt", "=== item 10002\ntitle: 坏\0字\n"s,
+     "2:9: error: control character U+0000; remove it (it does not show in an editor)"},
+    {"EscapeInArticle", "x.txt", "=== item 10002\ntitle: 好\n\x1b[31m\n",
+     "3:1: error: control character U+001B; remove it (it does not show in an editor)"},
+    {"TabIndentation", "x.txt", "=== sheet N:2:main\nstart: character\n\nN: 一\n> 二\n\tN: 三\n",
+     "6:1: error: a tab; indent and space with spaces (a tab's width depends on the editor)"},
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* os) {
