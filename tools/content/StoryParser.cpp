@@ -15,6 +15,8 @@ namespace fog::content {
 namespace {
 
 constexpr std::string_view kFullWidthColon = "\xEF\xBC\x9A";  // "："
+// The chat window's item panel: the cards one reply can show.
+constexpr std::size_t kEvidenceCards = 5;
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -983,6 +985,10 @@ void StoryParser::ParseSheet(const Block& block, StoryModel& model) {
                     s.optionalitemids.push_back(ItemRef(word, where, model));
                 if (s.optionalitemids.empty())
                     m_diag.Error(where, "'evidence' lists the items the player may present");
+                if (s.optionalitemids.size() > kEvidenceCards)
+                    m_diag.Error(where, fmt::format("{0} pieces of evidence for one reply; the "
+                                                    "chat window's item panel holds {1} cards",
+                                                    s.optionalitemids.size(), kEvidenceCards));
             } else if (name == "answer") {
                 s.answeritemid = ItemRef(value, where, model);
                 hasAnswer = true;
@@ -1147,7 +1153,10 @@ void StoryParser::ParseArticle(const Block& block, StoryModel& model) {
             }
             if (tag.kind != StoryTagType::NONE && value.find_first_of(" \t") != std::string::npos)
                 m_diag.Error(where, "a clue tag has exactly one attribute");
-            if (s.compare(close + 1, 7, "</clue>") == 0)
+            std::size_t inner = close + 1;
+            while (inner < s.size() && (s[inner] == ' ' || s[inner] == '\t'))
+                ++inner;
+            if (s.compare(inner, 7, "</clue>") == 0)
                 m_diag.Error(where, "the clue tag wraps no text");
             if (tag.id != 0)
                 a.clues.push_back(tag);

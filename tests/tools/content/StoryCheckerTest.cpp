@@ -135,6 +135,16 @@ const BrokenCase kBroken[] = {
      "=== sheet N:2:main\nstart: character\nopens: 2001\n\nN: 嗯\n\n"
      "=== article 2001\ntitle: 二\n\n雾港<clue termid=30002></clue>\n",
      "10:3: error: the clue tag wraps no text"},
+    {"MoreEvidenceThanCards", "x.txt",
+     "=== sheet N:2:main\nstart: character\n\nN: 哪个？\n"
+     "> 这个 | evidence 10001 20001 10001 20001 10001 20001 | answer 20001\n"
+     "  right:\n    N: 对\n  wrong:\n    N: 错\n",
+     "5:8: error: 6 pieces of evidence for one reply; the chat window's item panel holds 5 "
+     "cards"},
+    {"ClueWrapsOnlySpaces", "x.txt",
+     "=== sheet N:2:main\nstart: character\nopens: 2001\n\nN: 嗯\n\n"
+     "=== article 2001\ntitle: 二\n\n<clue termid=30002>  </clue>\n",
+     "10:1: error: the clue tag wraps no text"},
     {"PictureLeavesTheRoot", "x.txt",
      "=== sheet N:2:main\nstart: character\n\nN: 看 | picture ../../../etc/passwd\n",
      "4:8: error: '../../../etc/passwd' would leave the resource root: name a file inside it "
