@@ -137,6 +137,14 @@ void ReadText(Node& node, const json& desc, TemplateBuildContext& ctx) {
     t->SetText(JsonValues::Str(desc, "text"));
     t->SetFontSize(JsonValues::Number(desc, "fontSize", 28));
     t->SetBold(JsonValues::Flag(desc, "bold", false));
+    const std::string font = JsonValues::Str(desc, "font", "sans");
+    if (font == "serif") {
+        t->SetFace(FontFace::Serif);
+    } else if (font == "hand") {
+        t->SetFace(FontFace::Hand);
+    } else if (font != "sans") {
+        ctx.Error("unknown font " + font + " (sans, serif or hand)");
+    }
     TextAnchor a;
     if (ReadAnchor(desc, "alignment", a, ctx))
         t->SetAlignment(a);

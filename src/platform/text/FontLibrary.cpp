@@ -15,9 +15,21 @@ namespace fog {
 namespace {
 
 constexpr const char* kTag = "SYSTEM";
-constexpr const char* kFamily = "Noto Sans CJK SC";
+constexpr int kFaces = 3;
 // Metrics are read at this pixel size without hinting and scaled linearly to any size.
 constexpr int kMetricSize = 256;
+
+struct Family {
+    const char* name;
+    const char* regularPattern;
+    const char* boldPattern;
+};
+
+constexpr Family kFamilies[kFaces] = {
+    {"Noto Sans CJK SC", "Noto Sans CJK SC:style=Regular", "Noto Sans CJK SC:style=Bold"},
+    {"Noto Serif CJK SC", "Noto Serif CJK SC:style=Regular", "Noto Serif CJK SC:style=Bold"},
+    {"LXGW WenKai", "LXGW WenKai:style=Regular", "LXGW WenKai:style=Bold"},
+};
 
 struct FaceFile {
     std::string path;
@@ -32,10 +44,11 @@ struct MetricFace {
     std::unordered_map<char32_t, float> other;
 };
 
-struct State {
+struct Face {
     bool resolved = false;
     bool available = false;
-    bool explicitFont = false;
+    // Draws with the sans face (its family is missing, or one file is behind every face).
+    bool useSans = false;
     std::string explicitRegular;
     std::string explicitBold;
     FaceFile regular;
@@ -43,19 +56,28 @@ struct State {
     bool syntheticBold = false;
     MetricFace metrics[2];
     std::map<std::pair<bool, int>, TTF_Font*> renderFonts;
+};
+
+struct State {
+    bool explicitFont = false;
+    std::string explicitRegular;
+    std::string explicitBold;
+    Face faces[kFaces];
     int generation = 1;
 
     ~State() {
         // After TTF_Quit the faces are gone with the font engine.
         if (TTF_WasInit() <= 0)
             return;
-        for (auto& m : metrics) {
-            if (m.font)
-                TTF_CloseFont(m.font);
-        }
-        for (auto& [key, font] : renderFonts) {
-            if (font)
-                TTF_CloseFont(font);
+        for (Face& face : faces) {
+            for (auto& m : face.metrics) {
+                if (m.font)
+                    TTF_CloseFont(m.font);
+            }
+            for (auto& [key, font] : face.renderFonts) {
+                if (font)
+                    TTF_CloseFont(font);
+            }
         }
     }
 };
@@ -75,8 +97,8 @@ bool EnsureTtf() {
     return true;
 }
 
-// The face of a collection whose family is the game's font, else the first.
-int FaceIndexInFile(const std::string& path) {
+// The face of a collection whose family is `family`, else the first.
+int FaceIndexInFile(const std::string& path, const char* family) {
     TTF_Font* probe = TTF_OpenFontIndex(path.c_str(), 16, 0);
     if (!probe)
         return 0;
@@ -86,8 +108,8 @@ int FaceIndexInFile(const std::string& path) {
         TTF_Font* f = TTF_OpenFontIndex(path.c_str(), 16, i);
         if (!f)
             continue;
-        const char* family = TTF_FontFaceFamilyName(f);
-        bool match = family && std::strcmp(family, kFamily) == 0;
+        const char* name = TTF_FontFaceFamilyName(f);
+        bool match = name && std::strcmp(name, family) == 0;
         TTF_CloseFont(f);
         if (match)
             return static_cast<int>(i);
@@ -95,8 +117,8 @@ int FaceIndexInFile(const std::string& path) {
     return 0;
 }
 
-// Asks fontconfig for the game's family in a style; empty when the match is another family.
-FaceFile Match(const char* pattern, bool wantBold, bool requireFamily) {
+// Asks fontconfig for a family in a style; empty when the match is another family.
+FaceFile Match(const char* pattern, const char* familyName, bool wantBold, bool requireFamily) {
     FaceFile result;
     if (!FcInit())
         return result;
@@ -113,7 +135,7 @@ FaceFile Match(const char* pattern, bool wantBold, bool requireFamily) {
     bool familyOk = !requireFamily;
     FcChar8* family = nullptr;
     for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
-        if (std::strcmp(reinterpret_cast<const char*>(family), kFamily) == 0)
+        if (std::strcmp(reinterpret_cast<const char*>(family), familyName) == 0)
             familyOk = true;
     }
     int weight = 0;
@@ -130,18 +152,25 @@ FaceFile Match(const char* pattern, bool wantBold, bool requireFamily) {
     return result;
 }
 
-void CloseAll() {
-    State& s = S();
-    for (auto& m : s.metrics) {
+void CloseFace(Face& face) {
+    for (auto& m : face.metrics) {
         if (m.font)
             TTF_CloseFont(m.font);
         m = MetricFace{};
     }
-    for (auto& [key, font] : s.renderFonts) {
+    for (auto& [key, font] : face.renderFonts) {
         if (font)
             TTF_CloseFont(font);
     }
-    s.renderFonts.clear();
+    face.renderFonts.clear();
+    face.resolved = false;
+    face.available = false;
+    face.useSans = false;
+}
+
+void CloseAll() {
+    for (Face& face : S().faces)
+        CloseFace(face);
 }
 
 TTF_Font* OpenFace(const FaceFile& face, int size, bool boldStyle) {
@@ -151,8 +180,7 @@ TTF_Font* OpenFace(const FaceFile& face, int size, bool boldStyle) {
     return f;
 }
 
-bool OpenMetrics() {
-    State& s = S();
+bool OpenMetrics(Face& s) {
     for (int b = 0; b < 2; ++b) {
         const FaceFile& face = (b == 1 && !s.syntheticBold) ? s.bold : s.regular;
         TTF_Font* f = OpenFace(face, kMetricSize, b == 1 && s.syntheticBold);
@@ -169,51 +197,87 @@ bool OpenMetrics() {
     return true;
 }
 
-void Resolve() {
-    State& s = S();
+// Finds the files of one face and opens its metric fonts.
+void ResolveFace(int index) {
+    State& st = S();
+    Face& s = st.faces[index];
     if (s.resolved)
         return;
     s.resolved = true;
     s.available = false;
+    s.useSans = false;
     if (!EnsureTtf())
         return;
+    const Family& family = kFamilies[index];
     s.regular = {};
     s.bold = {};
     s.syntheticBold = false;
     std::string regular = s.explicitRegular;
     std::string bold = s.explicitBold;
-    if (!s.explicitFont) {
-        if (const char* env = std::getenv("FOGTALK_FONT"); env && *env)
+    if (regular.empty()) {
+        if (st.explicitFont) {
+            regular = st.explicitRegular;
+            bold = st.explicitBold;
+        } else if (const char* env = std::getenv("FOGTALK_FONT"); env && *env) {
             regular = env;
+        }
+        // One file behind every face: the other faces share the sans face's fonts.
+        if (!regular.empty() && index != 0) {
+            s.useSans = true;
+            return;
+        }
     }
     if (!regular.empty()) {
-        s.regular = {regular, FaceIndexInFile(regular)};
+        s.regular = {regular, FaceIndexInFile(regular, family.name)};
         if (!bold.empty()) {
-            s.bold = {bold, FaceIndexInFile(bold)};
+            s.bold = {bold, FaceIndexInFile(bold, family.name)};
         } else {
             s.syntheticBold = true;
         }
     } else {
-        s.regular = Match("Noto Sans CJK SC:style=Regular", false, true);
-        s.bold = Match("Noto Sans CJK SC:style=Bold", true, true);
+        s.regular = Match(family.regularPattern, family.name, false, true);
+        s.bold = Match(family.boldPattern, family.name, true, true);
+        if (s.regular.path.empty() && index != 0) {
+            Logger::Warning(kTag, "Font {0} not found; its texts use {1}", family.name,
+                            kFamilies[0].name);
+            s.useSans = true;
+            return;
+        }
         if (s.regular.path.empty()) {
-            s.regular = Match("sans-serif:lang=zh-cn", false, false);
-            if (!s.regular.path.empty()) {
-                Logger::Warning(kTag, "Font {0} not found; using {1}", kFamily, s.regular.path);
-            }
+            s.regular = Match("sans-serif:lang=zh-cn", family.name, false, false);
+            if (!s.regular.path.empty())
+                Logger::Warning(kTag, "Font {0} not found; using {1}", family.name, s.regular.path);
         }
         if (s.bold.path.empty())
             s.syntheticBold = true;
     }
     if (s.regular.path.empty()) {
-        Logger::Error(kTag, "No font found for the text");
+        if (index == 0)
+            Logger::Error(kTag, "No font found for the text");
+        else
+            s.useSans = true;
         return;
     }
-    if (!OpenMetrics()) {
-        CloseAll();
+    if (!OpenMetrics(s)) {
+        CloseFace(s);
+        s.resolved = true;
+        s.useSans = index != 0;
         return;
     }
     s.available = true;
+}
+
+// The resolved face that draws `face`: itself, or the sans face it falls back to.
+Face& Use(FontFace face) {
+    const int index = static_cast<int>(face);
+    const int i = index >= 0 && index < kFaces ? index : 0;
+    ResolveFace(i);
+    Face& f = S().faces[i];
+    if (f.useSans) {
+        ResolveFace(0);
+        return S().faces[0];
+    }
+    return f;
 }
 
 float ReadAdvance(MetricFace& m, char32_t c) {
@@ -233,7 +297,20 @@ void FontLibrary::SetFontFile(const std::string& regularFile, const std::string&
     s.explicitFont = true;
     s.explicitRegular = regularFile;
     s.explicitBold = boldFile;
-    s.resolved = false;
+    for (Face& face : s.faces) {
+        face.explicitRegular.clear();
+        face.explicitBold.clear();
+    }
+    ++s.generation;
+}
+
+void FontLibrary::SetFaceFile(FontFace face, const std::string& regularFile,
+                              const std::string& boldFile) {
+    State& s = S();
+    CloseAll();
+    Face& f = s.faces[static_cast<int>(face) % kFaces];
+    f.explicitRegular = regularFile;
+    f.explicitBold = boldFile;
     ++s.generation;
 }
 
@@ -243,29 +320,28 @@ void FontLibrary::UseDefaultFont() {
     s.explicitFont = false;
     s.explicitRegular.clear();
     s.explicitBold.clear();
-    s.resolved = false;
+    for (Face& face : s.faces) {
+        face.explicitRegular.clear();
+        face.explicitBold.clear();
+    }
     ++s.generation;
 }
 
-const std::string& FontLibrary::RegularFile() {
-    Resolve();
-    return S().regular.path;
+const std::string& FontLibrary::RegularFile(FontFace face) {
+    return Use(face).regular.path;
 }
 
-const std::string& FontLibrary::BoldFile() {
-    Resolve();
-    State& s = S();
-    return s.syntheticBold ? s.regular.path : s.bold.path;
+const std::string& FontLibrary::BoldFile(FontFace face) {
+    Face& f = Use(face);
+    return f.syntheticBold ? f.regular.path : f.bold.path;
 }
 
 bool FontLibrary::IsAvailable() {
-    Resolve();
-    return S().available;
+    return Use(FontFace::Sans).available;
 }
 
-float FontLibrary::Advance(char32_t c, bool bold, float fontSize) {
-    Resolve();
-    State& s = S();
+float FontLibrary::Advance(char32_t c, bool bold, float fontSize, FontFace face) {
+    Face& s = Use(face);
     if (!s.available)
         return 0.0f;
     MetricFace& m = s.metrics[bold ? 1 : 0];
@@ -281,29 +357,28 @@ float FontLibrary::Advance(char32_t c, bool bold, float fontSize) {
     return it->second * fontSize;
 }
 
-float FontLibrary::Ascent(bool bold, float fontSize) {
-    Resolve();
-    return S().available ? S().metrics[bold ? 1 : 0].ascent * fontSize : 0.0f;
+float FontLibrary::Ascent(bool bold, float fontSize, FontFace face) {
+    Face& s = Use(face);
+    return s.available ? s.metrics[bold ? 1 : 0].ascent * fontSize : 0.0f;
 }
 
-float FontLibrary::Descent(bool bold, float fontSize) {
-    Resolve();
-    return S().available ? S().metrics[bold ? 1 : 0].descent * fontSize : 0.0f;
+float FontLibrary::Descent(bool bold, float fontSize, FontFace face) {
+    Face& s = Use(face);
+    return s.available ? s.metrics[bold ? 1 : 0].descent * fontSize : 0.0f;
 }
 
-TTF_Font* FontLibrary::RenderFont(bool bold, int pixelSize) {
-    Resolve();
-    State& s = S();
+TTF_Font* FontLibrary::RenderFont(bool bold, int pixelSize, FontFace face) {
+    Face& s = Use(face);
     if (!s.available || pixelSize <= 0)
         return nullptr;
     auto key = std::make_pair(bold, pixelSize);
     auto it = s.renderFonts.find(key);
     if (it != s.renderFonts.end())
         return it->second;
-    const FaceFile& face = (bold && !s.syntheticBold) ? s.bold : s.regular;
-    TTF_Font* f = OpenFace(face, pixelSize, bold && s.syntheticBold);
+    const FaceFile& file = (bold && !s.syntheticBold) ? s.bold : s.regular;
+    TTF_Font* f = OpenFace(file, pixelSize, bold && s.syntheticBold);
     if (!f)
-        Logger::Error(kTag, "Font {0} cannot be opened: {1}", face.path, TTF_GetError());
+        Logger::Error(kTag, "Font {0} cannot be opened: {1}", file.path, TTF_GetError());
     s.renderFonts.emplace(key, f);
     return f;
 }
@@ -315,8 +390,6 @@ int FontLibrary::Generation() {
 void FontLibrary::Shutdown() {
     State& s = S();
     CloseAll();
-    s.resolved = false;
-    s.available = false;
     ++s.generation;
 }
 

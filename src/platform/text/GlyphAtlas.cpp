@@ -15,9 +15,9 @@ constexpr int kPadding = 1;
 constexpr std::size_t kMaxTints = 12;
 constexpr std::size_t kMaxPages = 8;
 
-std::uint64_t Key(char32_t c, bool bold, int pixelSize) {
+std::uint64_t Key(char32_t c, bool bold, int pixelSize, FontFace face) {
     return static_cast<std::uint64_t>(c) | (static_cast<std::uint64_t>(bold) << 21) |
-           (static_cast<std::uint64_t>(pixelSize) << 22);
+           (static_cast<std::uint64_t>(face) << 22) | (static_cast<std::uint64_t>(pixelSize) << 24);
 }
 
 void Grow(SDL_Rect& r, const SDL_Rect& add) {
@@ -87,13 +87,13 @@ bool GlyphAtlas::Place(int w, int h, int& pageIndex, SDL_Rect& rect) {
     return false;
 }
 
-const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t c, bool bold, int pixelSize) {
-    std::uint64_t key = Key(c, bold, pixelSize);
+const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t c, bool bold, int pixelSize, FontFace face) {
+    std::uint64_t key = Key(c, bold, pixelSize, face);
     auto it = m_glyphs.find(key);
     if (it != m_glyphs.end())
         return it->second;
     Glyph glyph;
-    TTF_Font* font = FontLibrary::RenderFont(bold, pixelSize);
+    TTF_Font* font = FontLibrary::RenderFont(bold, pixelSize, face);
     SDL_Surface* src = nullptr;
     if (font)
         src =

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/text/TextSettings.h"
+
 namespace fog {
 
 // The glyphs one renderer has drawn: rasterised white with alpha at their pixel size, trimmed to
@@ -28,7 +30,7 @@ public:
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
     bool Tinted() const { return m_tinted; }
-    const Glyph& Get(char32_t c, bool bold, int pixelSize);
+    const Glyph& Get(char32_t c, bool bold, int pixelSize, FontFace face = FontFace::Sans);
     // The texture of a page in a colour (RGB, 0xRRGGBB); only the colour's channels matter
     // in tinted mode, otherwise the white page is returned.
     SDL_Texture* Texture(int page, std::uint32_t rgb);

@@ -80,7 +80,7 @@ void TextDrawer::Draw(SDL_Renderer* renderer, const TextLayout& layout, Vector2 
                 continue;
             int pixelSize =
                 std::clamp(static_cast<int>(std::lround(ch.fontSize * scale)), 1, kMaxPixelSize);
-            const GlyphAtlas::Glyph& glyph = atlas.Get(ch.character, ch.bold, pixelSize);
+            const GlyphAtlas::Glyph& glyph = atlas.Get(ch.character, ch.bold, pixelSize, ch.face);
             if (glyph.page < 0)
                 continue;
             Uint8 r = Channel(ch.color.r * tint.r);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/math/Geometry.h"
+#include "platform/text/TextSettings.h"
 
 namespace fog {
 
@@ -31,6 +32,7 @@ struct TextCharInfo {
     float baseline = 0.0f;   // y of the line's baseline
     float fontSize = 0.0f;
     bool bold = false;
+    FontFace face = FontFace::Sans;
     Color color = Color::White();
     // Drawn: not white space, within the line limit, not truncated, on the page shown.
     bool visible = false;

@@ -308,6 +308,7 @@ void ReadCharacters(std::string_view text, const TextSettings& settings, TextLay
         ch.utf16Index = u16Here;
         ch.fontSize = ctx.Size();
         ch.bold = ctx.IsBold();
+        ch.face = settings.face;
         ch.color = ctx.CurrentColor();
     }
 }
@@ -316,8 +317,8 @@ float AdvanceOf(const TextCharInfo& ch) {
     if (IsControl(ch.character))
         return 0.0f;
     if (ch.character == '\t')
-        return 4.0f * FontLibrary::Advance(' ', ch.bold, ch.fontSize);
-    return FontLibrary::Advance(ch.character, ch.bold, ch.fontSize);
+        return 4.0f * FontLibrary::Advance(' ', ch.bold, ch.fontSize, ch.face);
+    return FontLibrary::Advance(ch.character, ch.bold, ch.fontSize, ch.face);
 }
 
 void BreakLines(const TextSettings& settings, Vector2 rectSize, TextLayout& out, Scratch& tmp) {
@@ -404,8 +405,8 @@ void PlaceLines(const TextSettings& settings, Vector2 rectSize, TextLayout& out,
         float ascent = 0.0f, descent = 0.0f, width = 0.0f;
         for (int i = line.firstChar; i <= line.lastChar; ++i) {
             const TextCharInfo& ch = chars[i];
-            ascent = std::max(ascent, FontLibrary::Ascent(ch.bold, ch.fontSize));
-            descent = std::max(descent, FontLibrary::Descent(ch.bold, ch.fontSize));
+            ascent = std::max(ascent, FontLibrary::Ascent(ch.bold, ch.fontSize, ch.face));
+            descent = std::max(descent, FontLibrary::Descent(ch.bold, ch.fontSize, ch.face));
             if (!IsWhite(ch.character))
                 width = ch.topLeftX + tmp.advances[i];
         }
@@ -417,8 +418,8 @@ void PlaceLines(const TextSettings& settings, Vector2 rectSize, TextLayout& out,
                 bold = chars[line.firstChar - 1].bold;
                 size = chars[line.firstChar - 1].fontSize;
             }
-            ascent = FontLibrary::Ascent(bold, size);
-            descent = FontLibrary::Descent(bold, size);
+            ascent = FontLibrary::Ascent(bold, size, settings.face);
+            descent = FontLibrary::Descent(bold, size, settings.face);
         }
         tmp.lineAscent[li] = ascent;
         tmp.lineDescent[li] = descent;
@@ -488,8 +489,8 @@ void PlaceLines(const TextSettings& settings, Vector2 rectSize, TextLayout& out,
                 ch.bottomLeftX = ch.topLeftX;
                 ch.topRightX = ch.bottomRightX = ch.topLeftX + tmp.advances[i];
                 ch.baseline = line.baseline;
-                ch.ascender = line.baseline - FontLibrary::Ascent(ch.bold, ch.fontSize);
-                ch.descender = line.baseline + FontLibrary::Descent(ch.bold, ch.fontSize);
+                ch.ascender = line.baseline - FontLibrary::Ascent(ch.bold, ch.fontSize, ch.face);
+                ch.descender = line.baseline + FontLibrary::Descent(ch.bold, ch.fontSize, ch.face);
                 ch.lineNumber = k;
                 ch.pageNumber = line.pageNumber;
                 ch.visible = line.visible && !IsWhite(ch.character);

@@ -7,6 +7,10 @@ namespace fog {
 enum class TextAlignH { Left, Center, Right };
 enum class TextAlignV { Top, Middle, Bottom };
 
+// The typeface of a text: a plain sans for the interface, a serif for long reading and a
+// handwriting face. Each is a font family found with fontconfig (FontLibrary).
+enum class FontFace { Sans, Serif, Hand };
+
 // What happens to lines that do not fit the rect's height.
 enum class TextOverflow {
     Overflow,  // every line is shown, below the rect if need be
@@ -19,6 +23,7 @@ struct TextSettings {
     float fontSize = 28.0f;
     Color color = Color::White();
     bool bold = false;
+    FontFace face = FontFace::Sans;
     TextAlignH alignH = TextAlignH::Left;
     TextAlignV alignV = TextAlignV::Top;
     // Extra space between two lines (may be negative); the line's own height comes from the font.

@@ -42,6 +42,13 @@ void Text::SetBold(bool bold) {
     MarkDirty();
 }
 
+void Text::SetFace(FontFace face) {
+    if (face == m_settings.face)
+        return;
+    m_settings.face = face;
+    MarkDirty();
+}
+
 void Text::SetAlignment(TextAnchor anchor) {
     m_anchor = anchor;
     const int a = static_cast<int>(anchor);

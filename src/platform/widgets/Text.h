@@ -25,6 +25,8 @@ public:
     void SetFontSize(float size);
     bool Bold() const { return m_settings.bold; }
     void SetBold(bool bold);
+    FontFace Face() const { return m_settings.face; }
+    void SetFace(FontFace face);
     void SetAlignment(TextAnchor anchor);
     TextAnchor Alignment() const { return m_anchor; }
     void SetLineSpacing(float spacing);

@@ -68,5 +68,44 @@ TEST_F(FontLibraryTest, AMissingFontIsReportedAndTextLaysOutEmptyWithoutCrashing
     SDL_FreeSurface(surface);
 }
 
+TEST_F(FontLibraryTest, EachFaceHasItsOwnFamilyAndLaysOutWithIt) {
+    struct Case {
+        FontFace face;
+        const char* regular;
+        const char* bold;
+    };
+    const Case cases[] = {{FontFace::Serif, "NotoSerifCJK-Regular", "NotoSerifCJK-Bold"},
+                          {FontFace::Hand, "LXGWWenKai-Regular", "LXGWWenKai-Bold"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.regular);
+        EXPECT_NE(FontLibrary::RegularFile(c.face).find(c.regular), std::string::npos);
+        EXPECT_NE(FontLibrary::BoldFile(c.face).find(c.bold), std::string::npos);
+        const float own = FontLibrary::Advance('a', false, 28, c.face);
+        EXPECT_NE(own, FontLibrary::Advance('a', false, 28, FontFace::Sans));
+        TextSettings settings;
+        settings.face = c.face;
+        TextLayout layout;
+        TextLayouter::Layout("a", settings, {200, 100}, layout);
+        ASSERT_EQ(layout.characters.size(), 1u);
+        EXPECT_EQ(layout.characters[0].face, c.face);
+        EXPECT_FLOAT_EQ(layout.characters[0].topRightX - layout.characters[0].topLeftX, own);
+    }
+}
+
+TEST_F(FontLibraryTest, AFaceWhoseFontCannotBeOpenedDrawsWithTheSansFace) {
+    LogCapture log;
+    FontLibrary::SetFaceFile(FontFace::Hand, "/nowhere/hand.ttf");
+    EXPECT_TRUE(FontLibrary::IsAvailable());
+    EXPECT_EQ(FontLibrary::RegularFile(FontFace::Hand), FontLibrary::RegularFile(FontFace::Sans));
+    EXPECT_FLOAT_EQ(FontLibrary::Advance('a', false, 28, FontFace::Hand),
+                    FontLibrary::Advance('a', false, 28, FontFace::Sans));
+    ASSERT_FALSE(log.Entries().empty());
+    EXPECT_NE(log.Entries()[0].message.find("/nowhere/hand.ttf"), std::string::npos);
+    // One file behind every face: all three share it.
+    const std::string boldFile = FontLibrary::BoldFile();
+    FontLibrary::SetFontFile(boldFile);
+    EXPECT_EQ(FontLibrary::RegularFile(FontFace::Serif), boldFile);
+}
+
 }  // namespace
 }  // namespace fog

@@ -61,6 +61,23 @@ TEST_F(TemplateTest, ViewsBindWidgetsAndValuesByFieldName) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(TemplateTest, ATextPicksItsFontFaceByName) {
+    auto tpl = TemplateLibrary::Parse("Prefabs/UI/Test/Fonts", R"({ "children": [
+        { "name": "Plain", "components": [ { "type": "Text" } ] },
+        { "name": "Serif", "components": [ { "type": "Text", "font": "serif" } ] },
+        { "name": "Hand", "components": [ { "type": "Text", "font": "hand" } ] },
+        { "name": "Odd", "components": [ { "type": "Text", "font": "cursive" } ] } ] })");
+    ASSERT_TRUE(tpl);
+    std::vector<std::string> errors;
+    Node* w = TemplateBuilder::Build(Root(), *tpl, &errors);
+    EXPECT_EQ(w->Find("Plain")->GetComponent<Text>()->Face(), FontFace::Sans);
+    EXPECT_EQ(w->Find("Serif")->GetComponent<Text>()->Face(), FontFace::Serif);
+    EXPECT_EQ(w->Find("Hand")->GetComponent<Text>()->Face(), FontFace::Hand);
+    EXPECT_EQ(w->Find("Odd")->GetComponent<Text>()->Face(), FontFace::Sans);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("unknown font cursive"), std::string::npos);
+}
+
 TEST_F(TemplateTest, AMissingChildIsAnErrorNamingTheTemplateAndTheChild) {
     auto tpl = TemplateLibrary::Parse("Prefabs/UI/Test/Window", kWindow);
     Node* w = TemplateLibrary::AddChild(Root(), tpl);
