@@ -11,6 +11,7 @@
 #include "SourceReader.h"
 #include "StoryChecker.h"
 #include "StoryParser.h"
+#include "TypingSpeed.h"
 #include "core/CipherSettings.h"
 
 namespace fog::content {
@@ -80,6 +81,7 @@ StoryModel ContentTool::Load(const std::string& source, Diagnostics& diagnostics
     StoryParser parser(diagnostics);
     for (const auto& f : files)
         parser.Parse(f, model);
+    TypingSpeed::Apply(model);
     StoryChecker(diagnostics).Check(model);
     return model;
 }

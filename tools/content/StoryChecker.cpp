@@ -51,6 +51,7 @@ void StoryChecker::Check(const StoryModel& model) {
     CheckSheets(model);
     CheckClues(model);
     CheckOpeners(model);
+    CheckVoices(model);
     const OptimisticPlay play = OptimisticPlay::Run(model);
     CheckReachability(model, play);
     CheckAnswers(model, play);
@@ -340,6 +341,53 @@ void StoryChecker::CheckOpeners(const StoryModel& model) {
     for (const auto& s : model.sheets) {
         if (s.data.dsid == 133633 && s.data.edittag != 5)
             m_diag.Warning(s.where, "133633 is the first shake sheet: give it 'mark: shake'");
+    }
+}
+
+void StoryChecker::CheckVoices(const StoryModel& model) {
+    auto endsWith = [](std::string_view text, const std::string& mark) {
+        return text.size() >= mark.size() && text.substr(text.size() - mark.size()) == mark;
+    };
+    auto join = [](const std::vector<std::string>& marks) {
+        std::string out;
+        for (const auto& m : marks)
+            out += (out.empty() ? "" : " ") + m;
+        return out;
+    };
+    for (const auto& sheet : model.sheets) {
+        const int id = sheet.data.GetCharacterId();
+        const auto character =
+            std::find_if(model.characters.begin(), model.characters.end(),
+                         [id](const CharacterSource& c) { return c.state.Id == id; });
+        if (character == model.characters.end())
+            continue;
+        const VoiceRules& rules = character->voice;
+        const std::string rulesAt = fmt::format("{0}:{1}", rules.where.file, rules.where.line);
+        const std::string_view name = CommonDefine::CharacterName(id);
+        for (std::size_t i = 0; i < sheet.data.sentences.size(); ++i) {
+            const auto& s = sheet.data.sentences[i];
+            std::string_view text = s.text;
+            while (!text.empty() && text.back() == ' ')
+                text.remove_suffix(1);
+            if (s.type != 1 || text.empty())
+                continue;
+            const SourceLocation& where = sheet.sentenceSources[i].where;
+            if (!rules.endsWith.empty() &&
+                std::none_of(rules.endsWith.begin(), rules.endsWith.end(),
+                             [&](const std::string& m) { return endsWith(text, m); }))
+                m_diag.Warning(where, fmt::format("{0}'s lines end with {1} ({2})", name,
+                                                  join(rules.endsWith), rulesAt));
+            for (const auto& m : rules.neverEndsWith)
+                if (endsWith(text, m))
+                    m_diag.Warning(where, fmt::format("{0}'s lines never end with {1} ({2})", name,
+                                                      m, rulesAt));
+            for (const auto& m : rules.neverUses)
+                if (text.find(m) != std::string_view::npos) {
+                    m_diag.Warning(where,
+                                   fmt::format("{0} never writes {1} ({2})", name, m, rulesAt));
+                    break;
+                }
+        }
     }
 }
 

@@ -26,6 +26,8 @@ private:
     void CheckSheets(const StoryModel& model);
     void CheckClues(const StoryModel& model);
     void CheckOpeners(const StoryModel& model);
+    // Each character's lines against the voice rules the writer gives them.
+    void CheckVoices(const StoryModel& model);
     void CheckReachability(const StoryModel& model, const OptimisticPlay& play);
     // A fair question: its right evidence can be in the notebook while it is asked.
     void CheckAnswers(const StoryModel& model, const OptimisticPlay& play);

@@ -38,6 +38,7 @@ struct Reference {
 // Where a sentence is written.
 struct SentenceSource {
     SourceLocation where;
+    int writtenDelay = 0;  // the line's own 'delay', before the character's typing is added
 };
 
 struct SheetSource {
@@ -81,10 +82,24 @@ struct TermSource {
     bool unlockedAtStart = false;
 };
 
+// How a character writes, as the writer states it; checked against every line of theirs.
+struct VoiceRules {
+    std::vector<std::string> endsWith;       // every line ends with one of these
+    std::vector<std::string> neverEndsWith;  // no line ends with one of these
+    std::vector<std::string> neverUses;      // no line contains one of these
+    SourceLocation where;                    // the first rule's field
+};
+
 struct CharacterSource {
     SourceLocation where;
     CharacterState state;
     std::string name;
+    // Seconds one character of text takes them to type; unset: the tuning's
+    // SentenceDelayPerWord. Compiled into each of their lines' delay.
+    std::optional<float> typing;
+    // Seconds added before each of their lines.
+    int pause = 0;
+    VoiceRules voice;
 };
 
 // A chapter description, and the lock hint of a character chapter when it has one.

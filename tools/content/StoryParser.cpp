@@ -123,7 +123,9 @@ bool LooksLikeFieldName(std::string_view name) {
 const std::vector<std::string_view> kArticleKeys = {"title", "opens", "by", "path"};
 const std::vector<std::string_view> kItemKeys = {"title", "text", "folder", "in", "unlocked"};
 const std::vector<std::string_view> kTermKeys = {"text", "unlocked"};
-const std::vector<std::string_view> kCharacterKeys = {"name", "unlocked", "alive", "affinity"};
+const std::vector<std::string_view> kCharacterKeys = {"name",      "unlocked",        "alive",
+                                                      "affinity",  "typing",          "pause",
+                                                      "ends-with", "never-ends-with", "never-uses"};
 const std::vector<std::string_view> kChapterKeys = {"music",     "music-start", "loops",
                                                     "cover",     "think-count", "consuming",
                                                     "lock-hint", "lock-hint-id"};
@@ -956,6 +958,7 @@ void StoryParser::ParseSheet(const Block& block, StoryModel& model) {
                 s.delay = Int(f).value_or(0);
                 if (s.delay < 0)
                     m_diag.Error(where, "a delay is a number of seconds, 0 or more");
+                src.writtenDelay = s.delay;
             } else if (name == "item") {
                 s.unlockitemid = ItemRef(value, where, model);
             } else if (name == "term") {
@@ -1256,6 +1259,46 @@ void StoryParser::ParseCharacter(const Block& block, StoryModel& model) {
             c.state.IsAlive = Bool(f).value_or(true);
         } else if (f.key == "affinity") {
             c.state.Affability = Int(f).value_or(0);
+        } else if (f.key == "typing") {
+            auto v = ToFloat(f.value);
+            if (!v || *v < 0 || *v > 60)
+                m_diag.Error(f.valueWhere,
+                             "'typing' is the seconds one character of text takes "
+                             "to type, as in 'typing: 0.3'");
+            else
+                c.typing = *v;
+        } else if (f.key == "pause") {
+            auto v = Int(f);
+            if (v && *v < 0)
+                m_diag.Error(f.valueWhere, "'pause' is a number of seconds, 0 or more");
+            c.pause = std::max(0, v.value_or(0));
+        } else if (f.key == "ends-with" || f.key == "never-ends-with" || f.key == "never-uses") {
+            auto& list = f.key == "ends-with"         ? c.voice.endsWith
+                         : f.key == "never-ends-with" ? c.voice.neverEndsWith
+                                                      : c.voice.neverUses;
+            for (auto word : SplitWords(f.value)) {
+                if (word == "punctuation") {
+                    for (const char* p : {"。", "，", "、", "！", "？", "；", "：", "…", "—", "~",
+                                          ".", ",", "!", "?", ";"})
+                        list.emplace_back(p);
+                    continue;
+                }
+                // Each character of a word is one mark: "。！" means either.
+                for (std::size_t i = 0; i < word.size();) {
+                    std::size_t n = 1;
+                    const auto lead = static_cast<unsigned char>(word[i]);
+                    n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+                    list.emplace_back(word.substr(i, n));
+                    i += n;
+                }
+            }
+            if (list.empty())
+                m_diag.Error(f.valueWhere,
+                             fmt::format("'{0}' lists marks, as in '{0}: 。' or 'never-uses: "
+                                         "punctuation'",
+                                         f.key));
+            if (c.voice.where.line == 0)
+                c.voice.where = f.keyWhere;
         }
     }
     model.characters.push_back(std::move(c));
