@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build play test bench format clean
+.PHONY: all deps configure build play test bench sanitize fuzz format clean
 
 all: build
 
@@ -26,6 +26,14 @@ test: build
 
 bench: build
 	./scripts/bench.sh $(BUILD_DIR)
+
+# The whole test suite under ASan + UBSan (build-sanitize); SANITIZE_TESTS=pattern for a part.
+sanitize: deps
+	JOBS=$(JOBS) ./scripts/sanitize.sh
+
+# Every loader's fuzz target for FUZZ_SECONDS each (clang, build-fuzz).
+fuzz: deps
+	./scripts/fuzz.sh
 
 format:
 	find src tools tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

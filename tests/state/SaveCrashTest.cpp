@@ -30,7 +30,7 @@ TEST(SaveCrashTest, SaveKilledAtRandomMomentsAlwaysLeavesALoadableSave) {
 
     std::mt19937 random(20261223);
     int interruptedWrites = 0;
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 300; ++round) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();

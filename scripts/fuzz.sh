@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer, ASan, UBSan) and runs each for a while.
+#   FUZZ_SECONDS  seconds per target (default 60)
+#   FUZZ_JOBS     parallel fuzzing processes per target (default 1)
+# New inputs are kept in build-fuzz/corpus/<target> (the seeds in tests/fuzz/corpus are read,
+# never written); a crash is written to build-fuzz/crashes/<target>/ and ends the run with an
+# error: copy it into tests/fuzz/regressions/<target>/ once it is fixed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${FUZZ_BUILD_DIR:-build-fuzz}
+seconds=${FUZZ_SECONDS:-60}
+jobs=${FUZZ_JOBS:-1}
+flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DFOGTALK_FUZZ=ON \
+  "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" >/dev/null
+targets=(save_loader_fuzz envelope_fuzz content_records_fuzz template_fuzz story_parser_fuzz)
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+status=0
+for target in "${targets[@]}"; do
+  name=${target%_fuzz}
+  binary=$(find "$build" -name "$target" -type f -perm -u+x | head -n 1)
+  corpus="$build/corpus/$name"
+  crashes="$build/crashes/$name"
+  mkdir -p "$corpus" "$crashes"
+  seeds=()
+  for dir in "tests/fuzz/corpus/$name" "tests/fuzz/regressions/$name"; do
+    [ -d "$dir" ] && seeds+=("$dir")
+  done
+  [ "$name" = story_parser ] && seeds+=(assets/story)
+  dict=()
+  case "$name" in story_parser) ;; *) dict=(-dict=tests/fuzz/dict/json.dict) ;; esac
+  echo "== $name: ${seconds}s"
+  if ! "$binary" "$corpus" "${seeds[@]}" "${dict[@]}" -max_total_time="$seconds" \
+      -jobs="$jobs" -workers="$jobs" -artifact_prefix="$crashes/" -print_final_stats=1 \
+      -timeout=10 -rss_limit_mb=4096 2>&1 | tee "$build/$name.log" | grep -E "^(#[0-9]+ +DONE|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY)"; then
+    :
+  fi
+  if ls "$crashes"/* >/dev/null 2>&1; then
+    echo "$name: crash inputs in $crashes"
+    status=1
+  fi
+done
+exit $status
