@@ -2,6 +2,7 @@
 # Builds the fuzz targets with clang (libFuzzer, ASan, UBSan) and runs each for a while.
 #   FUZZ_SECONDS  seconds per target (default 60)
 #   FUZZ_JOBS     parallel fuzzing processes per target (default 1)
+#   FUZZ_MAX_LEN  largest input in bytes (default 8192)
 # New inputs are kept in build-fuzz/corpus/<target> (the seeds in tests/fuzz/corpus are read,
 # never written); a crash is written to build-fuzz/crashes/<target>/ and ends the run with an
 # error: copy it into tests/fuzz/regressions/<target>/ once it is fixed.
@@ -10,6 +11,7 @@ cd "$(dirname "$0")/.."
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-1}
+max_len=${FUZZ_MAX_LEN:-8192}
 flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DFOGTALK_FUZZ=ON \
@@ -33,7 +35,7 @@ for target in "${targets[@]}"; do
   dict=()
   case "$name" in story_parser) ;; *) dict=(-dict=tests/fuzz/dict/json.dict) ;; esac
   echo "== $name: ${seconds}s"
-  if ! "$binary" "$corpus" "${seeds[@]}" "${dict[@]}" -max_total_time="$seconds" \
+  if ! "$binary" "$corpus" "${seeds[@]}" "${dict[@]}" -max_total_time="$seconds" -max_len="$max_len" \
       -jobs="$jobs" -workers="$jobs" -artifact_prefix="$crashes/" -print_final_stats=1 \
       -timeout=10 -rss_limit_mb=4096 2>&1 | tee "$build/$name.log" | grep -E "^(#[0-9]+ +DONE|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY)"; then
     :
