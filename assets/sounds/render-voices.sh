@@ -31,7 +31,8 @@ while IFS="$(printf '\t')" read -r kind path text; do
     esac
     name=$(basename "$path" .ogg)
     echo "$path" >> "$T/keep"
-    speaker=$(grep -rhF "voice $name" "$story" | head -n 1 | sed 's/^ *//; s/:.*//')
+    speaker=$(grep -rhE "[|] *voice +$name(\.[a-z0-9]+)? *([|]|\$)" "$story" | head -n 1 |
+        sed 's/^ *//; s/:.*//')
     set -- $(awk -v who="$speaker" '!/^#/ && NF == 4 { if (!d) d = $0; if ($1 == who) v = $0 }
         END { print (v ? v : d) }' "$here/voices.txt")
     voice=$2 pitch=$3 speed=$4
@@ -46,7 +47,7 @@ while IFS="$(printf '\t')" read -r kind path text; do
     spoken=$(printf '%s' "$text" | perl -CSD -pe 's/[^\p{Han}\p{P}\p{N}\p{L}\s]//g')
     espeak-ng -v "$voice" -p "$pitch" -s "$speed" -w "$T/raw.wav" -- "$spoken"
     sox -V1 "$T/raw.wav" -r 16000 -c 1 "$T/line.wav" pad 0.25 0.3 \
-        highpass 340 lowpass 3200 overdrive 6 compand 0.02,0.2 -60,-60,-30,-14,0,-6 -4 \
+        overdrive 5 sinc 320-3300 compand 0.02,0.2 -60,-60,-30,-14,0,-6 -4 \
         gain -n -4
     len=$(soxi -D "$T/line.wav")
     sox -V1 -n -r 16000 -c 1 "$T/hiss.wav" synth "$len" pinknoise band 1800 1400 gain -38
