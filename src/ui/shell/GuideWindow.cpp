@@ -62,8 +62,11 @@ void GuideWindow::Show(const GuideDataListItem& item, const Vector3& worldPos) {
     SetHole(std::trunc(local.x), std::trunc(local.y));
     if (m_panel) {
         NodeTweens::Kill(*m_panel);
-        m_panel->Rect().SetLocalPosition({kPanelWorldX, local.y + kPanelAboveSpot, 0});
-        NodeTweens::MoveAnchoredX(*m_panel, kPanelWorldX, kSlideTime);
+        // The panel's left edge rests at x -304, whatever its pivot.
+        RectTransform& panel = m_panel->Rect();
+        const float x = kPanelLeftX + panel.Width() * panel.Pivot().x;
+        panel.SetLocalPosition({kPanelOutX, local.y + kPanelAboveSpot, 0});
+        NodeTweens::MoveAnchoredX(*m_panel, x, kSlideTime);
     }
 }
 

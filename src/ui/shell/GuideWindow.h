@@ -16,7 +16,7 @@ class GuideWindow : public Component {
 public:
     static constexpr float kSlideTime = 0.2f;
     static constexpr float kPanelOutX = -1000.0f;
-    static constexpr float kPanelWorldX = -304.0f;
+    static constexpr float kPanelLeftX = -304.0f;
     static constexpr float kPanelAboveSpot = 300.0f;
 
     void Show(const GuideDataListItem& item);

@@ -1,7 +1,9 @@
 #include "ui/shell/NavButtonView.h"
 
+#include "platform/prefab/JsonValues.h"
 #include "platform/prefab/ViewBinder.h"
 #include "platform/widgets/Image.h"
+#include "platform/widgets/Text.h"
 #include "platform/widgets/Toggle.h"
 
 namespace fog {
@@ -17,6 +19,13 @@ void NavButtonView::Init(std::function<void(MainInterfaceType)> callback) {
     m_onSprite = bind.String("OnSprite");
     m_offSprite = bind.String("OffSprite");
     m_image = bind.Field<Image>("m_image");
+    m_label = bind.Field<Text>("m_label");
+    if (m_label)
+        m_label->SetText(bind.String("Label"));
+    if (const auto* on = bind.Value("OnColor"))
+        m_onColor = JsonValues::ColorOf(*on).value_or(m_onColor);
+    if (const auto* off = bind.Value("OffColor"))
+        m_offColor = JsonValues::ColorOf(*off).value_or(m_offColor);
     if (m_toggle)
         m_toggle->OnValueChanged().Remove(m_toggleListener);
     m_toggle = GetNode().GetComponent<Toggle>();
@@ -45,6 +54,8 @@ void NavButtonView::OnValueChanged(bool on) {
 void NavButtonView::ShowSprite(bool on) {
     if (m_image)
         m_image->SetSprite(on ? m_onSprite : m_offSprite);
+    if (m_label)
+        m_label->SetColor(on ? m_onColor : m_offColor);
 }
 
 }  // namespace fog

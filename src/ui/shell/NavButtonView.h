@@ -4,11 +4,13 @@
 #include <string>
 
 #include "core/GameEnums.h"
+#include "platform/math/Geometry.h"
 #include "platform/scene/Component.h"
 
 namespace fog {
 
 class Image;
+class Text;
 class Toggle;
 
 // One tab of the navigation bar: a toggle in the bar's exclusive group whose picture follows
@@ -30,6 +32,9 @@ private:
     void ShowSprite(bool on);
 
     Image* m_image = nullptr;
+    Text* m_label = nullptr;
+    Color m_onColor = Color::White();
+    Color m_offColor = Color::White();
     std::string m_onSprite;
     std::string m_offSprite;
     Toggle* m_toggle = nullptr;

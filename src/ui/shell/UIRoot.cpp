@@ -72,6 +72,8 @@ void UIRoot::Awake() {
     m_mask = bind.FieldNode("m_mask");
     m_headIconViewGo = bind.FieldNode("m_headIconViewGo");
     m_headIconImg = bind.Field<Image>("m_headIconImg");
+    if (auto* close = bind.Field<Button>("m_headIconClose"))
+        close->OnClick().Add([this] { CancelShowHeadIcon(); });
     m_staticScreenEffect = bind.Field<NoiseOverlay>("m_staticScreenEffect");
     m_glitchEffect = bind.Field<GlitchEffect>("m_glitchEffect");
     m_emptyPage = bind.FieldNode("m_emptyPage");
@@ -104,8 +106,7 @@ void UIRoot::Awake() {
         m_mask->SetActive(false);
     if (m_headIconViewGo)
         m_headIconViewGo->SetActive(false);
-    if (m_returnBtn)
-        m_returnBtn->SetInteractable(false);
+    SetReturnBtn(false);
     ShowEmptyPage(MainInterfaceType::None);
 
     auto listen = [this](const char* name, auto&& fn) {
@@ -272,8 +273,7 @@ void UIRoot::ShowStoryArticleWindow(int chapterId, MainInterfaceType fromInterfa
 void UIRoot::OnReturnClickBtnClick() {
     std::function<void()> action = std::move(m_returnBtnClickCb);
     m_returnBtnClickCb = nullptr;
-    if (m_returnBtn)
-        m_returnBtn->SetInteractable(false);
+    SetReturnBtn(false);
     if (action)
         action();
     if (LastInterface == MainInterfaceType::Chat ||
@@ -295,30 +295,34 @@ void UIRoot::OnDeviceBackKey() {
 }
 
 void UIRoot::ShowReturnButton() {
-    if (m_returnBtn)
-        m_returnBtn->SetInteractable(true);
+    SetReturnBtn(true);
     SetGesturesOn(true);
 }
 
 void UIRoot::HideReturnButton() {
-    if (m_returnBtn)
-        m_returnBtn->SetInteractable(false);
+    SetReturnBtn(false);
     SetGesturesOn(false);
 }
 
 void UIRoot::ShowReturnButtonAndHideNav(std::function<void()> action) {
-    if (m_returnBtn)
-        m_returnBtn->SetInteractable(true);
+    SetReturnBtn(true);
     m_returnBtnClickCb = std::move(action);
     if (m_navWin)
         m_navWin->HideNavWin();
 }
 
 void UIRoot::HideReturnButttonAndShowNav() {
-    if (m_returnBtn)
-        m_returnBtn->SetInteractable(false);
+    SetReturnBtn(false);
     if (m_navWin)
         m_navWin->ShowNavWin();
+}
+
+void UIRoot::SetReturnBtn(bool shown) {
+    if (!m_returnBtn)
+        return;
+    // A return button that cannot be pressed is not shown either.
+    m_returnBtn->SetInteractable(shown);
+    m_returnBtn->GetNode().SetActive(shown);
 }
 
 bool UIRoot::IsReturnButtonShown() const {

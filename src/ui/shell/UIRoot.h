@@ -134,6 +134,7 @@ private:
     // Runs a creation step after the current frame, unless the main screen is gone by then.
     void AfterFrame(void (UIRoot::*step)());
     void ShowHeadIcon(const std::string& sprite);
+    void SetReturnBtn(bool shown);
     // The designed page of a tab whose interface is not there (None hides it).
     void ShowEmptyPage(MainInterfaceType type);
 
