@@ -1,102 +1,173 @@
+// fogtalk: the game in its window, the headless driver (--ui-script), the widget gallery and
+// screenshots.
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "AppArguments.h"
 #include "GalleryScene.h"
-#include "GameScenes.h"
+#include "game/GameScenes.h"
+#include "game/HeadlessGame.h"
+#include "game/UiScript.h"
 #include "platform/base/Logger.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/SceneRegistry.h"
 
 namespace {
 
-void Usage() {
-    std::fprintf(stderr,
-                 "usage: fogtalk [--gallery | --scene NAME] [--res DIR] [--headless]\n"
-                 "               [--size WxH] [--screenshot FILE.png --frames N]\n");
+namespace fs = std::filesystem;
+
+// The resource root beside the executable: build/bin → build/res; an installed
+// PREFIX/bin → PREFIX/share/fogtalk/res.
+std::string DefaultResDir(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        exe = fs::absolute(argv0, ec);
+    const fs::path bin = exe.parent_path();
+    for (const fs::path& candidate :
+         {bin / ".." / "res", bin / ".." / "share" / "fogtalk" / "res"}) {
+        if (fs::is_directory(candidate, ec))
+            return candidate.lexically_normal().string();
+    }
+    return (bin / ".." / "res").lexically_normal().string();
 }
 
-std::string DefaultResDir(const char* argv0) {
-    char* base = SDL_GetBasePath();
-    std::filesystem::path dir =
-        base ? std::filesystem::path(base) : std::filesystem::path(argv0).parent_path();
-    if (base)
-        SDL_free(base);
-    return (dir / ".." / "res").lexically_normal().string();
+bool VideoDriverIsHeadless() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && (std::string(driver) == "dummy" || std::string(driver) == "offscreen");
+}
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+constexpr const char* kNoDisplay =
+    "fogtalk: no display to open the game's window on; without one, run a script with "
+    "`fogtalk --ui-script FILE` or play in the terminal with `fogtalk-cli`\n";
+
+fog::SessionOptions SessionOf(const fog::AppArguments& a, bool manualClock) {
+    fog::SessionOptions s;
+    s.resDir = a.resDir;
+    s.dataDir = a.dataDir;
+    s.now = a.now;
+    s.seed = a.seed;
+    s.manualClock = manualClock;
+    return s;
+}
+
+int RunScript(const fog::AppArguments& a) {
+    std::string script;
+    if (a.uiScript == "-") {
+        script.assign(std::istreambuf_iterator<char>(std::cin), {});
+    } else {
+        std::ifstream in(a.uiScript);
+        if (!in) {
+            std::cerr << "fogtalk: cannot read the script \"" << a.uiScript << "\"\n";
+            return 2;
+        }
+        script.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // A wrong script is told before the game spends any time on it.
+    if (const auto errors = fog::UiScript::Check(script); !errors.empty()) {
+        for (const std::string& e : errors)
+            std::cout << e << "\n";
+        return 2;
+    }
+    fog::HeadlessOptions options;
+    options.resDir = a.resDir;
+    options.dataDir = a.dataDir;
+    options.now = a.now;
+    if (a.seed)
+        options.seed = *a.seed;
+    options.pace = a.pace.value_or(fog::PaceMode::Real);
+    options.startAt = a.scene == fog::GameScenes::kMain ? fog::HeadlessOptions::StartAt::Main
+                                                        : fog::HeadlessOptions::StartAt::Start;
+    options.out = &std::cout;
+    fog::HeadlessGame game(options);
+    if (!game.Ok()) {
+        std::cout.flush();
+        std::cerr << "fogtalk: " << game.Error() << "\n";
+        return 2;
+    }
+    return game.RunScript(script).first;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    fog::AppArguments args;
+    std::string error;
+    if (!fog::ParseAppArguments(std::vector<std::string>(argv + 1, argv + argc), args, error)) {
+        std::cerr << "fogtalk: " << error << "\n" << fog::APP_USAGE;
+        return 2;
+    }
+    if (args.help) {
+        std::cout << fog::APP_USAGE;
+        return 0;
+    }
+    if (args.resDir.empty())
+        args.resDir = DefaultResDir(argv[0]);
+    if (!args.uiScript.empty())
+        return RunScript(args);
+
 #ifdef FOGTALK_RELEASE
     // A release build logs nothing; every log call stays where it is.
     fog::Logger::SetEnabled(false);
 #endif
-    fog::AppOptions options;
-    std::string scene;
-    std::string screenshot;
-    int frames = 1;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto next = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                Usage();
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (a == "--gallery") {
-            scene = fog::GalleryScene::kName;
-        } else if (a == "--scene") {
-            scene = next();
-        } else if (a == "--res") {
-            options.resDir = next();
-        } else if (a == "--headless") {
-            options.headless = true;
-        } else if (a == "--size") {
-            const std::string s = next();
-            const auto x = s.find('x');
-            if (x == std::string::npos) {
-                Usage();
-                return 2;
-            }
-            options.width = std::atoi(s.substr(0, x).c_str());
-            options.height = std::atoi(s.substr(x + 1).c_str());
-        } else if (a == "--screenshot") {
-            screenshot = next();
-        } else if (a == "--frames") {
-            frames = std::atoi(next().c_str());
-        } else {
-            Usage();
-            return 2;
-        }
+    const bool offscreen = args.headless || !args.screenshot.empty() || VideoDriverIsHeadless();
+    if (!offscreen && !HasDisplay()) {
+        std::cerr << kNoDisplay;
+        return 1;
     }
-    if (options.resDir.empty())
-        options.resDir = DefaultResDir(argv[0]);
-
+    fog::Pace::Set(args.pace.value_or(fog::PaceMode::Real));
     fog::GalleryScene::Register();
-    fog::GameScenes::Register();
-    if (scene.empty()) {
-        scene = fog::SceneRegistry::Has(fog::GameScenes::kStart) ? fog::GameScenes::kStart
-                                                                 : fog::GalleryScene::kName;
-    }
+    fog::GameScenes::Register(SessionOf(args, false));
+    std::string scene = args.scene.empty() ? fog::GameScenes::kStart : args.scene;
+    if (args.gallery)
+        scene = fog::GalleryScene::kName;
+
+    fog::AppOptions options;
+    options.resDir = args.resDir;
+    options.headless = args.headless;
+    options.width = args.width;
+    options.height = args.height;
     const int status = [&] {
         fog::App app(options);
         if (!app.Ok())
             return 1;
-        if (!app.LoadSceneNow(scene))
+        if (!offscreen && app.IsHeadless()) {
+            std::cerr << kNoDisplay;
             return 1;
-        if (!screenshot.empty()) {
-            // Fixed frame times, so the picture depends only on the frame count.
-            for (int f = 0; f < frames; ++f)
-                app.Step(1.0 / 60.0);
-            return app.SaveScreenshot(screenshot) ? 0 : 1;
         }
-        app.Run();
-        return 0;
+        if (!app.LoadSceneNow(scene))
+            return 2;
+        if (!fog::GameScenes::StartError().empty()) {
+            std::cerr << "fogtalk: " << fog::GameScenes::StartError() << "\n";
+            return 1;
+        }
+        int code = 0;
+        if (!args.screenshot.empty()) {
+            // Fixed frame times, so the picture depends only on the frame count.
+            for (int f = 0; f < args.frames; ++f)
+                app.Step(1.0 / 60.0);
+            code = app.SaveScreenshot(args.screenshot) ? 0 : 1;
+        } else {
+            app.Run();
+        }
+        fog::GameScenes::Session().UnplugSeams();
+        return code;
     }();
+    fog::GameScenes::Shutdown();
     SDL_Quit();
     return status;
 }

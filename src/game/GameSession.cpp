@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include <fmt/format.h>
 
@@ -50,6 +51,18 @@ bool ReadAtStartUp(const std::string& path, GameState& state, std::string* probl
 }
 
 }  // namespace
+
+std::optional<DateTime> ParseLocalTime(const std::string& text) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    char sep = 0;
+    const int n =
+        std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d", &y, &mo, &d, &sep, &h, &mi, &s);
+    if (n < 6 || (sep != ' ' && sep != 'T'))
+        return std::nullopt;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || y < 1)
+        return std::nullopt;
+    return DateTime::FromCivil(y, mo, d, h, mi, s);
+}
 
 GameSession::~GameSession() {
     Stop();

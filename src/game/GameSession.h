@@ -13,6 +13,9 @@ class IChatInterface;
 class IGuideWindow;
 class IUIRoot;
 
+// "2040-01-01 21:30:00" (or "2040-01-01T21:30:00", seconds optional) as a local time.
+std::optional<DateTime> ParseLocalTime(const std::string& text);
+
 // How a session starts: the same for the game's window, the headless driver and the text
 // player.
 struct SessionOptions {

@@ -10,18 +10,6 @@ const char* const CLI_USAGE =
     "Plays the game's rules with a text interface; commands come from stdin or the script.\n"
     "Type 'help' for the commands.\n";
 
-std::optional<DateTime> ParseLocalTime(const std::string& text) {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    char sep = 0;
-    int n = std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d", &y, &mo, &d, &sep, &h, &mi, &s);
-    if (n < 6 || (sep != ' ' && sep != 'T'))
-        return std::nullopt;
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || y < 1) {
-        return std::nullopt;
-    }
-    return DateTime::FromCivil(y, mo, d, h, mi, s);
-}
-
 bool ParseCliArguments(const std::vector<std::string>& args, const std::string& defaultResDir,
                        CliOptions& options, std::string& error) {
     options.resDir = defaultResDir;

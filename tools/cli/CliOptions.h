@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/GameSession.h"
 #include "platform/base/DateTime.h"
-#include "state/GameState.h"
 
 namespace fog {
 
@@ -27,9 +27,6 @@ struct CliOptions {
 // --res is not given.
 bool ParseCliArguments(const std::vector<std::string>& args, const std::string& defaultResDir,
                        CliOptions& options, std::string& error);
-
-// "2040-01-01 21:30:00" (or "2040-01-01T21:30:00", seconds optional).
-std::optional<DateTime> ParseLocalTime(const std::string& text);
 
 extern const char* const CLI_USAGE;
 

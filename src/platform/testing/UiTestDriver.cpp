@@ -74,6 +74,17 @@ void UiTestDriver::TapWorld(Vector2 world) {
     Frames(1);
 }
 
+void UiTestDriver::PressPixel(Vector2 pixel, int frames) {
+    PushButton(SDL_MOUSEBUTTONDOWN, pixel);
+    Frames(frames < 1 ? 1 : frames);
+    PushButton(SDL_MOUSEBUTTONUP, pixel);
+    Frames(1);
+}
+
+Vector2 UiTestDriver::PixelOfWorld(Vector2 world) const {
+    return m_app.Events().PixelToWorldMap().Inverse().Apply(world);
+}
+
 void UiTestDriver::Drag(const Node& node, Vector2 delta, int frames) {
     const Vector2 start = PixelOf(node);
     const float ppu = m_app.Events().PixelsPerUnit();

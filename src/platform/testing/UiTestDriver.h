@@ -30,6 +30,10 @@ public:
     bool Tap(const Node& node);
     // Presses and releases at a world point, then runs one frame.
     void TapWorld(Vector2 world);
+    // Presses at a window pixel, holds it for `frames` frames, releases, then runs one frame.
+    void PressPixel(Vector2 pixel, int frames);
+    // Window pixel of a world point.
+    Vector2 PixelOfWorld(Vector2 world) const;
     // Presses at the node's centre, moves by `delta` canvas units (y up) over `frames` frames,
     // releases, then runs one frame.
     void Drag(const Node& node, Vector2 delta, int frames = 10);
