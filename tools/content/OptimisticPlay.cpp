@@ -12,7 +12,8 @@ constexpr int kPreviewArticle = 4012;
 
 }  // namespace
 
-OptimisticPlay OptimisticPlay::Run(const StoryModel& model, int pending) {
+OptimisticPlay OptimisticPlay::Run(const StoryModel& model, int pending,
+                                   const std::unordered_set<int>& never) {
     OptimisticPlay p;
     std::unordered_set<int> unlockList;
     if (model.tuning)
@@ -53,7 +54,7 @@ OptimisticPlay OptimisticPlay::Run(const StoryModel& model, int pending) {
     for (bool changed = true; changed;) {
         changed = false;
         for (const auto& s : model.sheets) {
-            if (p.sheets.count(s.data.dsid) || !mayStart(s))
+            if (p.sheets.count(s.data.dsid) || never.count(s.data.dsid) || !mayStart(s))
                 continue;
             p.sheets.insert(s.data.dsid);
             changed = true;

@@ -13,7 +13,9 @@ struct OptimisticPlay {
 
     // `pending`: a sheet that has started and not ended — its lines unlock their clues, but
     // nothing that waits for its end happens.
-    static OptimisticPlay Run(const StoryModel& model, int pending = 0);
+    // `never`: sheets known never to start (their character is dead by then).
+    static OptimisticPlay Run(const StoryModel& model, int pending = 0,
+                              const std::unordered_set<int>& never = {});
 };
 
 }  // namespace fog::content

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "OptimisticPlay.h"
+#include "Suggestion.h"
 #include "core/CommonDefine.h"
 
 namespace fog::content {
@@ -52,9 +53,12 @@ void StoryChecker::Check(const StoryModel& model) {
     CheckClues(model);
     CheckOpeners(model);
     CheckVoices(model);
-    const OptimisticPlay play = OptimisticPlay::Run(model);
+    Guarantees facts(model);
+    const auto never = CheckDeaths(model, facts);
+    const OptimisticPlay play = OptimisticPlay::Run(model, 0, never);
     CheckReachability(model, play);
-    CheckAnswers(model, play);
+    CheckEvidence(model, play, facts);
+    CheckEnd(model, play);
 }
 
 void StoryChecker::CheckIds(const StoryModel& model) {
@@ -131,26 +135,57 @@ void StoryChecker::CheckReferences(const StoryModel& model) {
         articles.insert(a.data.chapterid);
     for (const auto& g : model.guides)
         guides.insert(g.step.Id);
+    // A number one slip away from an id that exists (a digit wrong, or two swapped).
+    auto near = [](int id, const std::unordered_set<int>& ids) {
+        std::vector<int> sorted(ids.begin(), ids.end());
+        std::sort(sorted.begin(), sorted.end());
+        const std::string text = std::to_string(id);
+        for (int other : sorted)
+            if (std::to_string(other).size() == text.size() &&
+                Suggestion::Distance(text, std::to_string(other)) == 1)
+                return "; did you mean " + std::to_string(other) + "?";
+        return std::string();
+    };
+    std::vector<std::string> sheetNames;
+    for (const auto& s : model.sheets) {
+        const std::string name = SheetName(s.data.dsid);
+        sheetNames.push_back(name.substr(0, name.find(' ')));
+    }
     for (const auto& r : model.references) {
         if (r.id == 0)
             continue;
         switch (r.kind) {
             case RefKind::Sheet:
-                if (!r.planned && !sheets.count(r.id))
+                if (!r.planned && !sheets.count(r.id)) {
+                    const std::string name = SheetName(r.id);
+                    const std::string like =
+                        Suggestion::Closest(name.substr(0, name.find(' ')), sheetNames);
                     m_diag.Error(r.where,
-                                 fmt::format("no sheet {0} in the sources", SheetName(r.id)));
+                                 fmt::format("no sheet {0} in the sources{1}", name,
+                                             like.empty() ? "" : "; did you mean '" + like + "'?"),
+                                 fmt::format("sheet:{0}", r.id), {});
+                }
                 break;
             case RefKind::Item:
                 if (!items.count(r.id))
-                    m_diag.Error(r.where, fmt::format("no item {0} in the sources", r.id));
+                    m_diag.Error(
+                        r.where,
+                        fmt::format("no item {0} in the sources{1}", r.id, near(r.id, items)),
+                        fmt::format("item:{0}", r.id), {});
                 break;
             case RefKind::Term:
                 if (!terms.count(r.id))
-                    m_diag.Error(r.where, fmt::format("no term {0} in the sources", r.id));
+                    m_diag.Error(
+                        r.where,
+                        fmt::format("no term {0} in the sources{1}", r.id, near(r.id, terms)),
+                        fmt::format("term:{0}", r.id), {});
                 break;
             case RefKind::Article:
                 if (!articles.count(r.id))
-                    m_diag.Error(r.where, fmt::format("no article {0} in the sources", r.id));
+                    m_diag.Error(
+                        r.where,
+                        fmt::format("no article {0} in the sources{1}", r.id, near(r.id, articles)),
+                        fmt::format("article:{0}", r.id), {});
                 break;
             case RefKind::GuideStep:
                 if (!guides.count(r.id))
@@ -405,60 +440,117 @@ void StoryChecker::CheckClues(const StoryModel& model) {
                                                   c.id, it->second->data.chapterid));
         }
     }
-    std::unordered_set<int> unlockedItems, unlockedTerms;
-    for (const auto& i : model.items)
-        if (i.unlockedAtStart)
-            unlockedItems.insert(i.data.itemid);
-    for (const auto& t : model.terms)
-        if (t.unlockedAtStart)
-            unlockedTerms.insert(t.data.termid);
-    for (const auto& s : model.sheets) {
-        for (const auto& sentence : s.data.sentences) {
-            unlockedItems.insert(sentence.unlockitemid);
-            unlockedTerms.insert(sentence.unlocktermid);
-        }
-    }
-    for (const auto& i : model.items) {
-        if (!unlockedItems.count(i.data.itemid))
-            m_diag.Warning(i.where, fmt::format("item {0} is never unlocked: no line unlocks it "
-                                                "and it is not unlocked at the start",
-                                                i.data.itemid));
-        else if (!itemHome.count(i.data.itemid))
-            m_diag.Warning(i.where, fmt::format("item {0} can never be collected: no article "
-                                                "hides it",
-                                                i.data.itemid));
-    }
-    for (const auto& t : model.terms) {
-        if (!unlockedTerms.count(t.data.termid))
-            m_diag.Warning(t.where, fmt::format("term {0} is never unlocked", t.data.termid));
-    }
 }
 
-void StoryChecker::CheckAnswers(const StoryModel& model, const OptimisticPlay& play) {
-    // A fair question: the right evidence can be in the notebook while the sheet runs.
+void StoryChecker::CheckEvidence(const StoryModel& model, const OptimisticPlay& play,
+                                 Guarantees& facts) {
+    using Fact = Guarantees::Fact;
+    std::unordered_map<int, const ItemSource*> items;
+    for (const auto& i : model.items)
+        items.emplace(i.data.itemid, &i);
     for (const auto& s : model.sheets) {
         if (!play.sheets.count(s.data.dsid))
             continue;
-        std::optional<OptimisticPlay> during;
-        for (std::size_t i = 0; i < s.data.sentences.size(); ++i) {
-            const int answer = s.data.sentences[i].answeritemid;
-            if (answer == 0)
+        for (std::size_t r = 0; r < s.data.sentences.size(); ++r) {
+            const auto& reply = s.data.sentences[r];
+            if (reply.optionalitemids.empty())
                 continue;
-            if (!play.items.count(answer)) {
-                m_diag.Warning(s.sentenceSources[i].where,
-                               fmt::format("the answer {0} can never be in the notebook", answer));
-                continue;
+            const auto held = facts.Closure(facts.Before(s.data.dsid, static_cast<int>(r)));
+            std::set<int> reported;
+            for (int item : reply.optionalitemids) {
+                if (item == 0 || facts.Has(held, Fact::ItemCollected, item) ||
+                    !reported.insert(item).second || !items.count(item))
+                    continue;
+                // Why it may be missing: the first link of its chain that is not sure yet.
+                std::string why;
+                int id = item;
+                for (int depth = 0; depth < 8 && why.empty(); ++depth) {
+                    const ItemSource& i = *items.at(id);
+                    const int home = facts.HomeOfItem(id);
+                    const std::string what = id == item ? "it" : fmt::format("its folder {0}", id);
+                    if (!home)
+                        why = fmt::format("no article hides {0}", what);
+                    else if (!i.unlockedAtStart && !facts.Has(held, Fact::ItemUnlocked, id)) {
+                        std::string by;
+                        for (int dsid : facts.UnlockersOf(id)) {
+                            const std::string name = SheetName(dsid);
+                            by += (by.empty() ? "" : ", ") + name.substr(0, name.find(' '));
+                        }
+                        why = by.empty() ? fmt::format("no line unlocks {0}", what)
+                                         : fmt::format(
+                                               "the line of {0} that unlocks {1} need "
+                                               "not have been shown yet",
+                                               by, what);
+                    } else if (!facts.Has(held, Fact::ArticleUnlocked, home))
+                        why = fmt::format("article {0}, where {1} hides, need not be open yet",
+                                          home, what);
+                    else if (i.data.preitemid && items.count(i.data.preitemid))
+                        id = i.data.preitemid;
+                    else
+                        why = fmt::format("{0} cannot be collected yet", what);
+                }
+                m_diag.Error(s.sentenceSources[r].where,
+                             fmt::format("the reply offers item {0} as evidence, which the player "
+                                         "may not hold yet: on the way {1}, {2}",
+                                         item, facts.PathTo(s.data.dsid), why));
             }
-            if (!during)
-                during = OptimisticPlay::Run(model, s.data.dsid);
-            if (!during->items.count(answer))
-                m_diag.Warning(s.sentenceSources[i].where,
-                               fmt::format("the answer {0} cannot be in the notebook while this "
-                                           "sheet runs: it is collected only after the sheet "
-                                           "ends",
-                                           answer));
         }
     }
+}
+
+std::unordered_set<int> StoryChecker::CheckDeaths(const StoryModel& model, Guarantees& facts) {
+    using Fact = Guarantees::Fact;
+    // The sheets whose start (or end) kills a character.
+    struct Death {
+        int character, dsid;
+        Fact when;
+    };
+    static const Death kDeaths[] = {{5, 5308673, Fact::SheetStarted},
+                                    {9, 4588033, Fact::SheetStarted},
+                                    {1, 6947073, Fact::SheetEnded}};
+    const int resurrection = model.tuning ? model.tuning->config.m_resurrectionDsId : 0;
+    std::unordered_set<int> never;
+    for (const auto& s : model.sheets) {
+        const int dsid = s.data.dsid;
+        const int character = s.data.GetCharacterId();
+        if (dsid == resurrection)
+            continue;
+        const auto dead =
+            std::find_if(model.characters.begin(), model.characters.end(),
+                         [&](const CharacterSource& c) { return c.state.Id == character; });
+        if (dead != model.characters.end() && !dead->state.IsAlive) {
+            never.insert(dsid);
+            m_diag.Error(s.where,
+                         fmt::format("this sheet can never start: {0} is dead from the start "
+                                     "('alive: no')",
+                                     CommonDefine::CharacterName(character)),
+                         fmt::format("sheet:{0}", dsid), {});
+            continue;
+        }
+        for (const Death& d : kDeaths) {
+            if (d.character != character || d.dsid == dsid)
+                continue;
+            if (!facts.Has(facts.AtStart(dsid), d.when, d.dsid))
+                continue;
+            never.insert(dsid);
+            m_diag.Error(
+                s.where,
+                fmt::format("this sheet can never start: {0} dies when sheet {1} {2}, "
+                            "and it starts only after that ({3})",
+                            CommonDefine::CharacterName(character), SheetName(d.dsid),
+                            d.when == Fact::SheetStarted ? "starts" : "ends", facts.PathTo(dsid)),
+                fmt::format("sheet:{0}", dsid), {});
+        }
+    }
+    return never;
+}
+
+void StoryChecker::CheckEnd(const StoryModel& model, const OptimisticPlay& play) {
+    for (const auto& s : model.sheets)
+        if (s.endsStory && !play.sheets.count(s.data.dsid))
+            m_diag.Error(s.where,
+                         "the story cannot reach its end: no path of play reaches this "
+                         "sheet ('ends-story')");
 }
 
 void StoryChecker::CheckReachability(const StoryModel& model, const OptimisticPlay& play) {
@@ -608,25 +700,32 @@ void StoryChecker::CheckReachability(const StoryModel& model, const OptimisticPl
             continue;  // its character dies in a later chapter
         const DialogSheetData& d = s.data;
         const auto trigger = static_cast<DSTriggerType>(d.triggertype);
-        std::string why;
+        std::string why, cause;
         const int character = d.GetCharacterId();
         if (!characters.count(character) &&
-            (trigger == DSTriggerType::TRI_PLAYER || !unlockList.count(d.dsid)))
+            (trigger == DSTriggerType::TRI_PLAYER || !unlockList.count(d.dsid))) {
             why = fmt::format(
                 "its character {0} is never unlocked (unlock at the start, or list "
                 "a sheet of theirs in CharacterUnlockDsList)",
                 CommonDefine::CharacterName(character));
-        else if (trigger == DSTriggerType::TRI_ITEM && !itemCollectable(d.itemid))
+        } else if (trigger == DSTriggerType::TRI_ITEM && !itemCollectable(d.itemid)) {
             why = fmt::format("its item {0} can never be collected", d.itemid);
-        else if (trigger == DSTriggerType::TRI_ITEM)
+            cause = fmt::format("item:{0}", d.itemid);
+        } else if (trigger == DSTriggerType::TRI_ITEM) {
             why = fmt::format("article {0} never unlocks", d.unlockchapterid);
-        else if (d.beginchapterid && !articles.count(d.beginchapterid))
+            cause = fmt::format("article:{0}", d.unlockchapterid);
+        } else if (d.beginchapterid && !articles.count(d.beginchapterid)) {
             why = fmt::format("article {0} never unlocks", d.beginchapterid);
-        else if (d.enabledbyitemid && !itemCollectable(d.enabledbyitemid))
+            cause = fmt::format("article:{0}", d.beginchapterid);
+        } else if (d.enabledbyitemid && !itemCollectable(d.enabledbyitemid)) {
             why = fmt::format("item {0} can never be collected", d.enabledbyitemid);
-        else
+            cause = fmt::format("item:{0}", d.enabledbyitemid);
+        } else {
             why = fmt::format("sheet {0} never runs", SheetName(d.enabledbydsid));
-        m_diag.Error(s.where, "no path of play reaches this sheet: " + why);
+            cause = fmt::format("sheet:{0}", d.enabledbydsid);
+        }
+        m_diag.Error(s.where, "no path of play reaches this sheet: " + why,
+                     fmt::format("sheet:{0}", d.dsid), cause);
     }
     for (const auto& a : model.articles) {
         if (articles.count(a.data.chapterid) || inCycle.count({'a', a.data.chapterid}))
@@ -634,16 +733,94 @@ void StoryChecker::CheckReachability(const StoryModel& model, const OptimisticPl
         auto openers = openersOf.find(a.data.chapterid);
         std::string why = "nothing opens it (give a sheet or an article 'opens: " +
                           std::to_string(a.data.chapterid) + "')";
+        std::string cause;
         if (openers != openersOf.end()) {
             why = "what opens it never happens:";
             for (const auto& o : openers->second)
                 why += " " + o;
         }
-        m_diag.Error(a.where, "no path of play unlocks this article: " + why);
+        for (const auto& s : model.sheets)
+            if (cause.empty() && s.opensArticle == a.data.chapterid)
+                cause = fmt::format("sheet:{0}", s.data.dsid);
+        for (const auto& b : model.articles)
+            if (cause.empty() && b.opensArticle == a.data.chapterid)
+                cause = fmt::format("article:{0}", b.data.chapterid);
+        const std::string key = fmt::format("article:{0}", a.data.chapterid);
+        m_diag.Error(a.where, "no path of play unlocks this article: " + why, key, cause);
         for (const auto& c : a.clues)
-            m_diag.Error(c.where, fmt::format("the clue {0} hides in article {1}, which never "
-                                              "unlocks",
-                                              c.id, a.data.chapterid));
+            m_diag.Error(
+                c.where,
+                fmt::format("the clue {0} hides in article {1}, which never "
+                            "unlocks",
+                            c.id, a.data.chapterid),
+                fmt::format("{0}:{1}", c.kind == StoryTagType::ITEM ? "item" : "term", c.id), key);
+    }
+
+    // Items and terms: each must be unlocked by something that happens, and hide in an
+    // article that opens.
+    std::unordered_map<int, std::vector<int>> itemLines, termLines;
+    for (const auto& s : model.sheets)
+        for (const auto& sentence : s.data.sentences) {
+            if (sentence.unlockitemid)
+                itemLines[sentence.unlockitemid].push_back(s.data.dsid);
+            if (sentence.unlocktermid)
+                termLines[sentence.unlocktermid].push_back(s.data.dsid);
+        }
+    std::unordered_map<int, int> termHome;
+    for (const auto& a : model.articles)
+        for (const auto& c : a.clues)
+            if (c.kind == StoryTagType::TERM)
+                termHome.emplace(c.id, a.data.chapterid);
+    // What keeps a clue out of reach: never unlocked, unlocked only in sheets that never run,
+    // or hidden nowhere. Its article never opening is reported with the article.
+    auto clueProblem = [&](const char* kind, int id, bool atStart, const std::vector<int>* lines,
+                           bool homed, std::string& cause) -> std::string {
+        if (!atStart && !lines)
+            return fmt::format(
+                "{0} {1} is never unlocked: no line unlocks it and it is not "
+                "unlocked at the start",
+                kind, id);
+        if (!atStart && std::none_of(lines->begin(), lines->end(),
+                                     [&](int dsid) { return sheets.count(dsid) > 0; })) {
+            cause = fmt::format("sheet:{0}", lines->front());
+            return fmt::format(
+                "{0} {1} is never unlocked: the sheets with a line that unlocks "
+                "it never run",
+                kind, id);
+        }
+        if (!homed)
+            return fmt::format("{0} {1} can never be collected: no article hides it", kind, id);
+        return {};
+    };
+    for (const auto& i : model.items) {
+        const int id = i.data.itemid;
+        if (items.count(id))
+            continue;
+        auto lines = itemLines.find(id);
+        std::string cause;
+        std::string why = clueProblem("item", id, i.unlockedAtStart,
+                                      lines == itemLines.end() ? nullptr : &lines->second,
+                                      itemHome.count(id) > 0, cause);
+        auto home = itemHome.find(id);
+        if (why.empty() && home != itemHome.end() && !articles.count(home->second))
+            continue;  // reported with its article
+        if (why.empty() && i.data.preitemid) {
+            why = fmt::format("item {0} can never be collected: its folder {1} can never be", id,
+                              i.data.preitemid);
+            cause = fmt::format("item:{0}", i.data.preitemid);
+        }
+        if (!why.empty())
+            m_diag.Error(i.where, why, fmt::format("item:{0}", id), cause);
+    }
+    for (const auto& t : model.terms) {
+        const int id = t.data.termid;
+        auto lines = termLines.find(id);
+        std::string cause;
+        const std::string why = clueProblem("term", id, t.unlockedAtStart,
+                                            lines == termLines.end() ? nullptr : &lines->second,
+                                            termHome.count(id) > 0, cause);
+        if (!why.empty())
+            m_diag.Error(t.where, why, fmt::format("term:{0}", id), cause);
     }
 }
 

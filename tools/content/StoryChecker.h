@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 
 #include "Diagnostics.h"
+#include "Guarantees.h"
 #include "OptimisticPlay.h"
 #include "StoryModel.h"
 
@@ -29,8 +31,12 @@ private:
     // Each character's lines against the voice rules the writer gives them.
     void CheckVoices(const StoryModel& model);
     void CheckReachability(const StoryModel& model, const OptimisticPlay& play);
-    // A fair question: its right evidence can be in the notebook while it is asked.
-    void CheckAnswers(const StoryModel& model, const OptimisticPlay& play);
+    // A fair question: on every way to a reply, every card it offers can be in the notebook.
+    void CheckEvidence(const StoryModel& model, const OptimisticPlay& play, Guarantees& facts);
+    // Sheets that can start only after their character has died; returns them.
+    std::unordered_set<int> CheckDeaths(const StoryModel& model, Guarantees& facts);
+    // The sheet marked as the story's end can be reached.
+    void CheckEnd(const StoryModel& model, const OptimisticPlay& play);
 
     Diagnostics& m_diag;
 };

@@ -52,6 +52,8 @@ struct SheetSource {
     // Header conditions as written, for the checks of conditions the rules never read.
     std::vector<std::pair<std::string, SourceLocation>> fields;
     bool hasStart = false;
+    // The story's last conversation: check proves that play can reach it.
+    bool endsStory = false;
 };
 
 // A clue tag found in an article body.

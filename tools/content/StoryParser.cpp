@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "Suggestion.h"
 #include "core/CommonDefine.h"
 
 namespace fog::content {
@@ -112,7 +113,8 @@ SplitLine SplitAttributes(std::string_view s, std::size_t baseOffset) {
 const std::vector<std::string_view> kSheetKeys = {
     "start",       "after-article", "until-article", "after-item", "until-item",   "after-sheet",
     "until-sheet", "affinity",      "hours",         "delay",      "timeout",      "mark",
-    "tag",         "priority",      "opens",         "file",       "system-event", "hp"};
+    "tag",         "priority",      "opens",         "file",       "system-event", "hp",
+    "ends-story"};
 // A field name is plain lower-case ASCII ("after-sheet"); a speaker is a character's name.
 bool LooksLikeFieldName(std::string_view name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
@@ -142,6 +144,14 @@ const std::vector<std::string_view> kTuningKeys = {"WaitSecondsWhenAIDsTriggerIs
                                                    "TipThinkCD",
                                                    "ResurrectionDsId",
                                                    "CharacterUnlockDsList"};
+
+std::vector<std::string> Strings(const std::vector<std::string_view>& keys) {
+    return {keys.begin(), keys.end()};
+}
+
+std::vector<std::string> CharacterNames() {
+    return {CommonDefine::CHARACTER_NAMES.begin() + 1, CommonDefine::CHARACTER_NAMES.end()};
+}
 
 bool Contains(const std::vector<std::string_view>& keys, std::string_view key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -238,7 +248,8 @@ std::optional<int> StoryParser::ParseSheetId(std::string_view text, std::string&
     }
     auto character = ParseCharacter(parts[0]);
     if (!character) {
-        reason = fmt::format("unknown character '{0}' in sheet id '{1}'", parts[0], text);
+        reason = fmt::format("unknown character '{0}' in sheet id '{1}'{2}", parts[0], text,
+                             Suggestion::DidYouMean(Trim(parts[0]), CharacterNames()));
         return std::nullopt;
     }
     auto serial = ToInt(parts[1]);
@@ -388,9 +399,12 @@ void StoryParser::ParseBlock(const Block& block, StoryModel& model) {
         ParseTuning(block, model);
     else
         m_diag.Error({m_file, block.where.line, 5},
-                     fmt::format("unknown block kind '{0}'; use sheet, article, item, term, "
+                     fmt::format("unknown block kind '{0}'{1}; use sheet, article, item, term, "
                                  "character, chapter, guide or tuning",
-                                 block.kind));
+                                 block.kind,
+                                 Suggestion::DidYouMean(
+                                     block.kind, {"sheet", "article", "item", "term", "character",
+                                                  "chapter", "guide", "tuning"})));
 }
 
 std::size_t StoryParser::ReadFields(const Block& block, const std::vector<std::string_view>& keys,
@@ -454,8 +468,10 @@ void StoryParser::ReportUnknownFields(const std::vector<Field>& fields, std::str
                                       const std::vector<std::string_view>& keys) {
     for (const auto& f : fields) {
         if (!Contains(keys, f.key))
-            m_diag.Error(f.keyWhere, fmt::format("unknown field '{0}' in {1} block (known: {2})",
-                                                 f.key, blockKind, JoinKeys(keys)));
+            m_diag.Error(
+                f.keyWhere,
+                fmt::format("unknown field '{0}' in {1} block{2} (known: {3})", f.key, blockKind,
+                            Suggestion::DidYouMean(f.key, Strings(keys)), JoinKeys(keys)));
     }
 }
 
@@ -574,8 +590,10 @@ public:
             BodyLine& line = m_lines[pos];
             if (line.indent > indent) {
                 m_diag.Error(line.where,
-                             "unexpected indentation; only the lines that follow a "
-                             "reply ('>') are indented under it");
+                             fmt::format("unexpected indentation: expected column {0}, as the "
+                                         "line before; only the lines that follow a reply ('>') "
+                                         "are indented under it",
+                                         indent + 1));
                 SkipDeeper(pos, line.indent - 1);
                 continue;
             }
@@ -652,8 +670,11 @@ private:
             const bool isLabel = line.kind == LineKind::Right || line.kind == LineKind::Wrong;
             if (line.indent != inner || !isLabel) {
                 m_diag.Error(line.where,
-                             "under a reply with 'right:' and 'wrong:', every line "
-                             "belongs to one of the two branches");
+                             fmt::format("under a reply with 'right:' and 'wrong:', every line "
+                                         "belongs to one of the two branches: expected "
+                                         "'right:' or 'wrong:' at column {0}, or a line "
+                                         "indented deeper under one of them",
+                                         inner + 1));
                 ++pos;
                 SkipDeeper(pos, inner);
                 continue;
@@ -840,6 +861,8 @@ void StoryParser::ParseSheet(const Block& block, StoryModel& model) {
             d.systemeventid = Int(f).value_or(0);
         } else if (f.key == "hp") {
             d.usinghp = Int(f).value_or(0);
+        } else if (f.key == "ends-story") {
+            sheet.endsStory = Bool(f).value_or(false);
         }
     }
     if (d.triggertype == static_cast<int>(DSTriggerType::TRI_ITEM)) {
@@ -878,8 +901,14 @@ void StoryParser::ParseSheet(const Block& block, StoryModel& model) {
                                                       speaker));
                 else if (lines.empty() && LooksLikeFieldName(speaker))
                     // A misspelt field ends the header: it is no line of dialogue either.
-                    m_diag.Error(b.where, fmt::format("unknown header field '{0}' (known: {1})",
-                                                      speaker, fmt::join(kSheetKeys, ", ")));
+                    m_diag.Error(b.where,
+                                 fmt::format("unknown header field '{0}'{1} (known: {2})", speaker,
+                                             Suggestion::DidYouMean(speaker, Strings(kSheetKeys)),
+                                             fmt::join(kSheetKeys, ", ")));
+                else if (auto name = Suggestion::Closest(speaker, CharacterNames()); !name.empty())
+                    m_diag.Error(b.where, fmt::format("unknown speaker '{0}'; did you mean "
+                                                      "'{1}'?",
+                                                      speaker, name));
                 else
                     m_diag.Error(b.where, fmt::format("a line of dialogue starts with the "
                                                       "character's name and ':' ({0}: …), or "
@@ -912,7 +941,10 @@ void StoryParser::ParseSheet(const Block& block, StoryModel& model) {
     auto steps = builder.ParseLevel(pos, rootIndent);
     while (pos < lines.size()) {
         // Lines indented less than the first one.
-        m_diag.Error(lines[pos].where, "this line is indented less than the sheet's first line");
+        m_diag.Error(lines[pos].where,
+                     fmt::format("this line is indented less than the sheet's first line: "
+                                 "expected column {0} or deeper",
+                                 rootIndent + 1));
         ++pos;
         auto more = builder.ParseLevel(pos, lines[pos - 1].indent);
         steps.insert(steps.end(), more.begin(), more.end());
@@ -997,10 +1029,14 @@ void StoryParser::ParseSheet(const Block& block, StoryModel& model) {
                 hasAnswer = true;
                 answerWhere = where;
             } else {
-                m_diag.Error(where, fmt::format("unknown attribute '{0}' (known: delay, item, "
+                m_diag.Error(where, fmt::format("unknown attribute '{0}'{1} (known: delay, item, "
                                                 "term, affinity, picture, voice, attach, button, "
                                                 "evidence, answer)",
-                                                name));
+                                                name,
+                                                Suggestion::DidYouMean(
+                                                    name, {"delay", "item", "term", "affinity",
+                                                           "picture", "voice", "attach", "button",
+                                                           "evidence", "answer"})));
             }
         }
         if (hasAnswer) {
@@ -1234,10 +1270,11 @@ void StoryParser::ParseCharacter(const Block& block, StoryModel& model) {
     c.where = block.argumentWhere;
     auto id = ParseCharacter(block.argument);
     if (!id) {
-        m_diag.Error(block.argumentWhere,
-                     fmt::format("unknown character '{0}'; the characters are 1 to 10, by id or "
-                                 "by name",
-                                 block.argument));
+        m_diag.Error(
+            block.argumentWhere,
+            fmt::format("unknown character '{0}'{1}; the characters are 1 to 10, by id "
+                        "or by name",
+                        block.argument, Suggestion::DidYouMean(block.argument, CharacterNames())));
         return;
     }
     c.state.Id = *id;

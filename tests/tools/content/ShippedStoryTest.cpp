@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -60,8 +61,11 @@ TEST(ShippedStory, LoadsThroughTheGameLoadersWithoutAWarning) {
         EXPECT_EQ(sheet->schildren.size(), sheet->sentences.size());
     }
     EXPECT_TRUE(data.DsBaseInfoDic.ContainsKey(133633));
-    ASSERT_EQ(data.ItemTriggeredDsIdList.size(), 1u);
-    EXPECT_EQ(index.GetItemIdByDsId(data.ItemTriggeredDsIdList[0]), 20001);
+    // The think table's tutorial starts from item 20001; the story grows other such sheets.
+    const bool tutorial =
+        std::any_of(data.ItemTriggeredDsIdList.begin(), data.ItemTriggeredDsIdList.end(),
+                    [&](int dsid) { return index.GetItemIdByDsId(dsid) == 20001; });
+    EXPECT_TRUE(tutorial);
 
     const auto items = ContentText::Load<ItemDataList>(ContentText::ITEMS);
     ASSERT_TRUE(items);

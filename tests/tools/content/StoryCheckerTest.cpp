@@ -18,8 +18,11 @@ std::vector<std::string> CheckLines(const StoryFixture& story) {
     return diag.Lines();
 }
 
+// A line printed beneath its cause is indented; the place and reason are what counts here.
 bool HasLine(const std::vector<std::string>& lines, const std::string& expected) {
-    return std::find(lines.begin(), lines.end(), expected) != lines.end();
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.substr(line.find_first_not_of(' ')) == expected;
+    });
 }
 
 TEST(StoryChecker, BaseFixtureIsClean) {
@@ -53,18 +56,26 @@ const BrokenCase kBroken[] = {
     {"UnknownItem", "x.txt", "=== sheet N:2:main\nstart: character\n\nN: 看 | item 19999\n",
      "4:8: error: no item 19999 in the sources"},
     {"UnknownArticle", "x.txt", "=== sheet N:2:main\nstart: character\nopens: 1002\n\nN: 嗯\n",
-     "3:8: error: no article 1002 in the sources"},
+     "3:8: error: no article 1002 in the sources; did you mean 1001?"},
     {"UnknownSheet", "x.txt",
      "=== sheet N:2:main\nstart: character\nafter-sheet: 苏岚:9:chat\n\nN: 嗯\n",
      "3:14: error: no sheet 苏岚:9:chat (590339) in the sources"},
     {"UnknownTerm", "x.txt", "=== sheet N:2:main\nstart: character\n\nN: 嗯 | term 30009\n",
-     "4:8: error: no term 30009 in the sources"},
+     "4:8: error: no term 30009 in the sources; did you mean 30002?"},
     {"WrongSpeaker", "x.txt", "=== sheet N:2:main\nstart: character\n\n苏岚: 我不是N\n",
      "4:1: error: a line of 苏岚 in a sheet of N; a sheet is one character's conversation"},
     {"MisspeltHeaderField", "x.txt", "=== sheet N:2:main\nstart: character\ndelya: 5\n\nN: 嗯\n",
-     "3:1: error: unknown header field 'delya' (known: start, after-article, until-article, "
-     "after-item, until-item, after-sheet, until-sheet, affinity, hours, delay, timeout, mark, "
-     "tag, priority, opens, file, system-event, hp)"},
+     "3:1: error: unknown header field 'delya'; did you mean 'delay'? (known: start, "
+     "after-article, until-article, after-item, until-item, after-sheet, until-sheet, affinity, "
+     "hours, delay, timeout, mark, tag, priority, opens, file, system-event, hp, ends-story)"},
+    {"MisspeltSpeaker", "x.txt", "=== sheet 苏岚:2:main\nstart: character\n\n苏兰: 是我\n",
+     "4:1: error: unknown speaker '苏兰'; did you mean '苏岚'?"},
+    {"MisspeltSheetReference", "x.txt",
+     "=== sheet N:2:main\nstart: character\nafter-sheet: N:5:main\n\nN: 嗯\n",
+     "3:14: error: no sheet N:5:main (327937) in the sources; did you mean 'N:1:main'?"},
+    {"MisspeltAttribute", "x.txt", "=== sheet N:2:main\nstart: character\n\nN: 嗯 | iten 20001\n",
+     "4:8: error: unknown attribute 'iten'; did you mean 'item'? (known: delay, item, term, "
+     "affinity, picture, voice, attach, button, evidence, answer)"},
     {"MixedSpeakers", "x.txt",
      "=== sheet N:2:main\nstart: character\n\nN: 证据？\n"
      "> 这个 | evidence 10001 | answer 10001\n"
@@ -111,8 +122,15 @@ const BrokenCase kBroken[] = {
      "1:1: error: conditions form a cycle, so none of them can happen: sheet N:2:main (131329) "
      "needs sheet N:3:main (196865), needs sheet N:2:main (131329)"},
     {"UnexpectedIndentation", "x.txt", "=== sheet N:2:main\nstart: character\n\nN: 一\n  N: 二\n",
-     "5:3: error: unexpected indentation; only the lines that follow a reply ('>') are "
-     "indented under it"},
+     "5:3: error: unexpected indentation: expected column 1, as the line before; only the "
+     "lines that follow a reply ('>') are indented under it"},
+    {"StrayLineUnderBranches", "x.txt",
+     "=== sheet N:2:main\nstart: character\n\nN: 证据？\n"
+     "> 这个 | evidence 20001 | answer 20001\n  right:\n    N: 对\n  N: 多余\n  wrong:\n"
+     "    N: 错\n",
+     "8:3: error: under a reply with 'right:' and 'wrong:', every line belongs to one of the "
+     "two branches: expected 'right:' or 'wrong:' at column 3, or a line indented deeper "
+     "under one of them"},
     {"UnknownField", "x.txt", "=== item 10002\ntitle: 新\ncolour: red\n",
      "3:1: error: unknown field 'colour' in an item block (known: title, text, folder, in, "
      "unlocked)"},
@@ -127,6 +145,45 @@ const BrokenCase kBroken[] = {
      "once"},
     {"DanglingGuideStep", "x.txt", "=== guide 21\nnext: 22\ntip: 多余\n",
      "2:7: error: no guide step 22 in the sources"},
+    // Unlocked in one branch of an earlier sheet only: the player who answered the other way
+    // is asked for a card they cannot have.
+    {"EvidenceUnlockedInAnotherBranch", "x.txt",
+     "=== item 20002\ntitle: 船票\n\n"
+     "=== article 2001\ntitle: 二\n\n<clue itemid=20002>船票</clue>\n\n"
+     "=== sheet N:2:main\nstart: character\nafter-article: 1001\nopens: 2001\n\n"
+     "N: 要看吗？\n> 要 \n  N: 给你 | item 20002\n> 不要\n  N: 好\nN: 读吧。\n\n"
+     "=== sheet N:3:main\nstart: character\nafter-article: 2001\n\n"
+     "N: 证据？\n> 这个 | evidence 20001 20002 | answer 20002\n  right:\n    N: 对\n"
+     "  wrong:\n    N: 错\n",
+     "26:1: error: the reply offers item 20002 as evidence, which the player may not hold yet: "
+     "on the way N:1:main → article 1001 → N:2:main → article 2001 → N:3:main, the line of "
+     "N:2:main that unlocks it need not have been shown yet"},
+    {"EvidenceInAFolderNeverCollected", "x.txt",
+     "=== item 10002\ntitle: 苏岚\nfolder: yes\n\n=== item 20002\ntitle: 船票\nin: 10002\n"
+     "unlocked: yes\n\n=== article 2001\ntitle: 二\n\n<clue itemid=20002>船票</clue>\n\n"
+     "=== sheet N:2:main\nstart: character\nafter-article: 1001\nopens: 2001\n\nN: 读吧。\n\n"
+     "=== sheet N:3:main\nstart: character\nafter-article: 2001\n\n"
+     "N: 证据？\n> 这个 | evidence 20002 | answer 20002\n  right:\n    N: 对\n"
+     "  wrong:\n    N: 错\n",
+     "27:1: error: the reply offers item 20002 as evidence, which the player may not hold yet: "
+     "on the way N:1:main → article 1001 → N:2:main → article 2001 → N:3:main, no article "
+     "hides its folder 10002"},
+    // N dies when N:106 ends; her sheet that waits for it can never start.
+    {"DeadCharactersSheet", "x.txt",
+     "=== sheet N:106:main\nstart: character\nafter-article: 1001\n\nN: 再见。\n\n"
+     "=== sheet N:107:main\nstart: character\nafter-sheet: N:106:main\n\nN: 我还在。\n",
+     "7:1: error: this sheet can never start: N dies when sheet N:106:main (6947073) ends, and "
+     "it starts only after that (N:1:main → article 1001 → N:106:main → N:107:main)"},
+    {"CharacterDeadFromTheStart", "characters.txt",
+     "=== character 1\nname: N\nunlocked: yes\nalive: no\n",
+     "{src}/sheets.txt:1:1: error: this sheet can never start: N is dead from the start "
+     "('alive: no')"},
+    {"EndOutOfReach", "x.txt",
+     "=== sheet N:9:main\nstart: character\nafter-sheet: N:8:main\nends-story: yes\n\nN: 完\n\n"
+     "=== sheet N:8:main\nstart: character\nafter-article: 2001\n\nN: 快了\n\n"
+     "=== article 2001\ntitle: 孤岛\n\n没有人来。\n",
+     "1:1: error: the story cannot reach its end: no path of play reaches this sheet "
+     "('ends-story')"},
     {"ClosingClueTagWithoutOpening", "x.txt",
      "=== sheet N:2:main\nstart: character\nopens: 2001\n\nN: 嗯\n\n"
      "=== article 2001\ntitle: 二\n\n看这里</clue>\n",
@@ -175,8 +232,11 @@ TEST_P(BrokenSources, ReportsTheErrorWithItsPlace) {
     StoryFixture story;
     story.Set(c.file, c.text);
     const auto lines = CheckLines(story);
-    std::string expected = story.Shown(c.file) + ":" + c.expected;
+    // "{src}/other.txt:…": the error is reported in another file than the broken one.
     const std::string marker = "{src}";
+    std::string expected = std::string(c.expected).rfind(marker, 0) == 0
+                               ? std::string(c.expected)
+                               : story.Shown(c.file) + ":" + c.expected;
     if (auto at = expected.find(marker); at != std::string::npos)
         expected.replace(at, marker.size(), story.Source());
     EXPECT_TRUE(HasLine(lines, expected)) << "expected: " << expected << "\ngot:\n"
@@ -185,6 +245,36 @@ TEST_P(BrokenSources, ReportsTheErrorWithItsPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BrokenSources, ::testing::ValuesIn(kBroken),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// One wrong id, one error: what cannot happen because of it is printed beneath it.
+TEST(StoryChecker, GroupsConsequencesUnderTheirCause) {
+    StoryFixture story;
+    story.Set("x.txt",
+              "=== sheet N:2:main\nstart: character\nafter-article: 1002\n\nN: 二\n\n"
+              "=== sheet N:3:main\nstart: character\nafter-sheet: N:2:main\nopens: 2001\n\n"
+              "N: 三\n\n"
+              "=== item 20002\ntitle: 船票\nunlocked: yes\n\n"
+              "=== article 2001\ntitle: 二\n\n<clue itemid=20002>船票</clue>\n");
+    Diagnostics diag;
+    ContentTool::Load(story.Write(), diag);
+    const std::string f = story.Shown("x.txt");
+    EXPECT_EQ(diag.Lines(),
+              (std::vector<std::string>{
+                  f + ":3:16: error: no article 1002 in the sources; did you mean 1001?",
+                  "  " + f +
+                      ":1:1: error: no path of play reaches this sheet: article 1002 never "
+                      "unlocks",
+                  "    " + f +
+                      ":7:1: error: no path of play reaches this sheet: sheet N:2:main "
+                      "(131329) never runs",
+                  "      " + f +
+                      ":18:1: error: no path of play unlocks this article: what opens "
+                      "it never happens: sheet N:3:main (196865)",
+                  "        " + f +
+                      ":21:1: error: the clue 20002 hides in article 2001, which "
+                      "never unlocks"}));
+    EXPECT_EQ(diag.ErrorCount(), 1);
+}
 
 // Missing ids that the rules and the screens rely on, and all errors in one run.
 TEST(StoryChecker, ReportsMissingFixedIdsAllAtOnce) {
@@ -211,7 +301,7 @@ TEST(StoryChecker, ReportsMissingFixedIdsAllAtOnce) {
 }
 
 // The right evidence must be something the player can hold while the question is asked.
-TEST(StoryChecker, WarnsWhenTheAnswerComesOnlyAfterTheQuestion) {
+TEST(StoryChecker, RefusesEvidenceThatComesOnlyAfterTheQuestion) {
     StoryFixture story;
     story.Set("x.txt",
               "=== item 20002\ntitle: 后来的线索\n\n"
@@ -225,9 +315,10 @@ TEST(StoryChecker, WarnsWhenTheAnswerComesOnlyAfterTheQuestion) {
               "20002\n");
     const auto lines = CheckLines(story);
     const std::string file = story.Shown("x.txt");
-    EXPECT_TRUE(HasLine(lines, file + ":15:1: warning: the answer 20002 cannot be in the notebook "
-                                      "while this sheet runs: it is collected only after the "
-                                      "sheet ends"))
+    EXPECT_TRUE(HasLine(lines, file + ":15:1: error: the reply offers item 20002 as evidence, "
+                                      "which the player may not hold yet: on the way N:1:main → "
+                                      "article 1001 → N:2:main, the line of N:3:main that "
+                                      "unlocks it need not have been shown yet"))
         << ::testing::PrintToString(lines);
     // 20001 is collected from the first article, before the question: no warning for it.
     for (const auto& line : lines)
