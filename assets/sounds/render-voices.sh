@@ -16,7 +16,8 @@ mkdir -p "$cache" "$res/data/sound"
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 
-"$tool" media "$story" | awk -F '\t' '$1 == "voice"' > "$T/voices"
+"$tool" media "$story" > "$T/media"
+awk -F '\t' '$1 == "voice"' "$T/media" > "$T/voices"
 self=$(cat "$0" "$here/voices.txt" | md5sum | cut -c1-32)
 : > "$T/keep"
 

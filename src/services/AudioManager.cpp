@@ -108,9 +108,14 @@ float AudioManager::PlayChatVoice(const std::string& name) {
     return m_voice.ClipLength();
 }
 
-Audio::SoundId AudioManager::PlaySound(std::string_view name, float volume) {
+Audio::SoundId AudioManager::PlaySound(std::string_view name, float volume,
+                                       std::string_view category) {
     RequestLog().push_back("sound " + std::string(name));
-    return Audio::PlaySound(name, kSoundCategory, volume);
+    return Audio::PlaySound(name, category, volume);
+}
+
+void AudioManager::StopSound(Audio::SoundId id) {
+    Audio::StopSound(id);
 }
 
 std::vector<std::string> AudioManager::TakeRequestLog() {

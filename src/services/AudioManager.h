@@ -65,9 +65,12 @@ public:
     float PlayChatVoice(const std::string& name);
     bool IsVoicePlaying() const { return m_voice.IsPlaying(); }
 
-    // A short sound by name in the "SoundEffect" category, at `volume` of the category's. Works
-    // with or without a main scene (the splash plays "SoundEffect/Splash" at 0.6).
-    static Audio::SoundId PlaySound(std::string_view name, float volume = 1.0f);
+    // A short sound by name, at `volume` of its category's ("SoundEffect", which follows the
+    // player's switch, unless another is named). Works with or without a main scene (the splash
+    // plays "SoundEffect/Splash" at 0.6).
+    static Audio::SoundId PlaySound(std::string_view name, float volume = 1.0f,
+                                    std::string_view category = kSoundCategory);
+    static void StopSound(Audio::SoundId id);
 
     // One line per request since the last call: "sound NAME", "music NAME" (a start of the
     // article music, fade-in included) or "voice NAME".
