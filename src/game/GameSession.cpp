@@ -119,11 +119,6 @@ bool GameSession::Start(const SessionOptions& options, std::string& error) {
     } else if (ReadAtStartUp(CommonDefine::SAVE_TEMP_PATH(), state, nullptr)) {
         m_source = Source::SavePoint;
     } else {
-        GameDataManager index;
-        index.Init();
-        state = GameState{};
-        state.LoadDefault(index);
-        setup.Index = index.Data();
         m_source = Source::NewGame;
     }
 
@@ -150,6 +145,14 @@ bool GameSession::Start(const SessionOptions& options, std::string& error) {
     Random::Seed(options.seed ? *options.seed
                               : static_cast<std::uint64_t>(
                                     std::chrono::steady_clock::now().time_since_epoch().count()));
+    // A new game's time stamps are read from the session's clock, so it is built only now.
+    if (m_source == Source::NewGame) {
+        GameDataManager index;
+        index.Init();
+        state = GameState{};
+        state.LoadDefault(index);
+        setup.Index = index.Data();
+    }
     m_manualSeconds = 0.0;
     m_wallTicksMoved = 0;
     m_loaded = false;
