@@ -1,6 +1,5 @@
 #include "ui/shell/SplashScreen.h"
 
-#include "platform/audio/Audio.h"
 #include "platform/base/Logger.h"
 #include "platform/motion/NodeTweens.h"
 #include "platform/prefab/TemplateLibrary.h"
@@ -9,6 +8,7 @@
 #include "platform/scene/Node.h"
 #include "platform/widgets/Text.h"
 #include "rules/GameplayManager.h"
+#include "services/AudioManager.h"
 
 namespace fog {
 
@@ -78,7 +78,7 @@ void SplashScreen::ShowSplash() {
         m_tips->SetText(cover);
     if (m_VersionText)
         m_VersionText->SetText("v" + App::Version());
-    Audio::PlaySound(kSplashSound, "Splash", kSplashVolume);
+    AudioManager::PlaySound(kSplashSound, kSplashVolume);
     m_timers.push_back(Timers::After(kBeforeEffect, [this] {
         PlayTextEffect();
         m_timers.push_back(Timers::After(kSplashTime, [] {

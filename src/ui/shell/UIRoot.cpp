@@ -1,7 +1,6 @@
 #include "ui/shell/UIRoot.h"
 
 #include "core/EventNames.h"
-#include "platform/audio/Audio.h"
 #include "platform/base/Logger.h"
 #include "platform/prefab/TemplateLibrary.h"
 #include "platform/prefab/ViewBinder.h"
@@ -9,8 +8,10 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/GlitchEffect.h"
 #include "platform/widgets/Image.h"
-#include "platform/widgets/NoiseOverlay.h"
 #include "platform/widgets/Text.h"
+#include "services/AudioManager.h"
+#include "services/GesturesHelper.h"
+#include "services/StaticScreenEffect.h"
 #include "ui/chat/ChatInterface.h"
 #include "ui/collection/CollectionInterface.h"
 #include "ui/settings/SettingInterface.h"
@@ -74,7 +75,8 @@ void UIRoot::Awake() {
     m_headIconImg = bind.Field<Image>("m_headIconImg");
     if (auto* close = bind.Field<Button>("m_headIconClose"))
         close->OnClick().Add([this] { CancelShowHeadIcon(); });
-    m_staticScreenEffect = bind.Field<NoiseOverlay>("m_staticScreenEffect");
+    m_staticScreenEffect = bind.Field<StaticScreenEffect>("m_staticScreenEffect");
+    m_gesturesHelper = GetNode().GetComponent<GesturesHelper>();
     m_glitchEffect = bind.Field<GlitchEffect>("m_glitchEffect");
     m_emptyPage = bind.FieldNode("m_emptyPage");
     m_emptyTitle = bind.Field<Text>("m_emptyTitle");
@@ -97,7 +99,8 @@ void UIRoot::Awake() {
     }
 
     if (m_staticScreenEffect) {
-        m_staticScreenEffect->SetAlpha(0);
+        m_staticScreenEffect->alpha = 0;
+        m_staticScreenEffect->SetAlpha();
         m_staticScreenEffect->SetEnabled(false);
     }
     if (m_glitchEffect)
@@ -113,10 +116,8 @@ void UIRoot::Awake() {
         m_listeners.emplace_back(name,
                                  Messenger::AddListener(name, std::forward<decltype(fn)>(fn)));
     };
-    listen(EventNames::MSG_GESTURE_EVENT_RIGHT, [this] {
-        if (m_gesturesOn)
-            OnReturnClickBtnClick();
-    });
+    // The swipe detector reports only while its switch is on.
+    listen(EventNames::MSG_GESTURE_EVENT_RIGHT, [this] { OnReturnClickBtnClick(); });
     listen(EventNames::MSG_CHAT_HEADICON_ONCLICK, [this](int id) { CHAT_HEADICON_ONCLICK(id); });
     listen(EventNames::MSG_CHAT_IMAGE_ONCLICK,
            [this](const std::string& name) { CHAT_IMAGE_ONCLICK(name); });
@@ -361,18 +362,20 @@ bool UIRoot::CanStartNewChatInCurView() const {
 void UIRoot::ShowScreenEffect() {
     if (m_staticScreenEffect) {
         m_staticScreenEffect->SetEnabled(true);
-        m_staticScreenEffect->SetAlpha(m_flashAlpha);
+        m_staticScreenEffect->alpha = m_flashAlpha;
+        m_staticScreenEffect->SetAlpha();
     }
     if (m_glitchEffect)
         m_glitchEffect->SetEnabled(true);
-    Audio::PlaySound("FindItemEffect");
+    AudioManager::PlaySound("FindItemEffect");
     // Each flash has its own timer; the first to run switches the effects off.
     std::weak_ptr<bool> alive = m_alive;
     m_timers.push_back(Timers::After(m_flashTime, [this, alive] {
         if (auto a = alive.lock(); !a || !*a)
             return;
         if (m_staticScreenEffect) {
-            m_staticScreenEffect->SetAlpha(0);
+            m_staticScreenEffect->alpha = 0;
+            m_staticScreenEffect->SetAlpha();
             m_staticScreenEffect->SetEnabled(false);
         }
         if (m_glitchEffect)
@@ -417,11 +420,12 @@ void UIRoot::CheckGuide(bool canTalk, bool waitTalk) {
 }
 
 bool UIRoot::GesturesOn() const {
-    return m_gesturesOn;
+    return m_gesturesHelper && m_gesturesHelper->GesturesOn();
 }
 
 void UIRoot::SetGesturesOn(bool on) {
-    m_gesturesOn = on;
+    if (m_gesturesHelper)
+        m_gesturesHelper->SetGesturesOn(on);
 }
 
 }  // namespace fog

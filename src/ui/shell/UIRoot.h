@@ -26,9 +26,9 @@ class GesturesHelper;
 class GlitchEffect;
 class Image;
 class NavWinView;
-class NoiseOverlay;
 class SettingInterface;
 class SpriteIndexHelper;
+class StaticScreenEffect;
 class StoryInterface;
 class Text;
 
@@ -148,7 +148,7 @@ private:
     Node* m_mask = nullptr;
     Node* m_headIconViewGo = nullptr;
     Image* m_headIconImg = nullptr;
-    NoiseOverlay* m_staticScreenEffect = nullptr;
+    StaticScreenEffect* m_staticScreenEffect = nullptr;
     GlitchEffect* m_glitchEffect = nullptr;
     GesturesHelper* m_gesturesHelper = nullptr;
     Node* m_emptyPage = nullptr;
@@ -165,7 +165,6 @@ private:
     std::shared_ptr<bool> m_alive;
     std::vector<std::pair<const char*, Messenger::ListenerId>> m_listeners;
     std::vector<Timers::TimerId> m_timers;
-    bool m_gesturesOn = true;
 };
 
 }  // namespace fog
