@@ -3,8 +3,8 @@
 #   sh render-voices.sh CONTENT_TOOL STORY_DIR RES_DIR CACHE_DIR
 # Each line of `fogtalk-content media` that starts with "voice" gives the clip's resource path
 # and the sentence's text; the speaker is the name before the sentence in the story source.
-# The text is spoken by espeak-ng's Mandarin voice, then coloured by sox like a phone line
-# (band-limited, lightly driven, a little line hiss). A clip is rendered again only when its
+# The text is spoken by espeak-ng's Mandarin voice (the variant that reads Latin as pinyin),
+# then coloured by sox like a phone line (band-limited, lightly driven, a little line hiss). A clip is rendered again only when its
 # text, its speaker's voice or this script changes; clips the story no longer names are removed.
 set -e
 tool=$1
@@ -44,9 +44,8 @@ while IFS="$(printf '\t')" read -r kind path text; do
         continue
     fi
     mkdir -p "$(dirname "$out")"
-    # Emoji and symbols are not spoken.
-    spoken=$(printf '%s' "$text" | perl -CSD -pe 's/[^\p{Han}\p{P}\p{N}\p{L}\s]//g')
-    espeak-ng -v "$voice" -p "$pitch" -s "$speed" -w "$T/raw.wav" -- "$spoken"
+    # Emoji are passed over by the speech; Latin letters are read as pinyin.
+    espeak-ng -v "$voice" -p "$pitch" -s "$speed" -w "$T/raw.wav" -- "$text"
     sox -V1 "$T/raw.wav" -r 16000 -c 1 "$T/line.wav" pad 0.25 0.3 \
         overdrive 5 sinc 320-3300 compand 0.02,0.2 -60,-60,-30,-14,0,-6 -4 \
         gain -n -4
