@@ -19,6 +19,7 @@
 #include "platform/base/Logger.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/SceneRegistry.h"
+#include "services/PlayerSettings.h"
 
 namespace {
 
@@ -129,7 +130,10 @@ int main(int argc, char** argv) {
         std::cerr << kNoDisplay;
         return 1;
     }
-    fog::Pace::Set(args.pace.value_or(fog::PaceMode::Real));
+    // The player's own settings choose the pace; --pace overrides them for this run only.
+    fog::PlayerSettings::Instance().Load();
+    if (args.pace)
+        fog::Pace::Set(*args.pace);
     fog::GalleryScene::Register();
     fog::GameScenes::Register(SessionOf(args, false));
     std::string scene = args.scene.empty() ? fog::GameScenes::kStart : args.scene;

@@ -6,10 +6,10 @@
 
 #include "CliText.h"
 #include "core/CommonDefine.h"
-#include "rules/GameplayManager.h"
 #include "rules/CharacterStateManager.h"
 #include "rules/ChatStateManager.h"
 #include "rules/GameEventManager.h"
+#include "rules/GameplayManager.h"
 
 namespace fog {
 

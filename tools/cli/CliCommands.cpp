@@ -12,14 +12,15 @@
 
 #include "CliText.h"
 #include "content/ContentText.h"
+#include "content/SheetName.h"
 #include "core/CommonDefine.h"
 #include "core/EventNames.h"
-#include "rules/GameplayManager.h"
 #include "platform/base/Messenger.h"
 #include "platform/base/WallClock.h"
 #include "rules/CharacterStateManager.h"
 #include "rules/ChatStateManager.h"
 #include "rules/GameEventManager.h"
+#include "rules/GameplayManager.h"
 #include "rules/ItemStateManager.h"
 #include "rules/PlayerStateManager.h"
 #include "rules/StoryStateManager.h"
@@ -114,7 +115,8 @@ const char* const CliCommands::HELP =
     "close               close the chat window, the think window or the article\n"
     "reply N             pick offered reply N (or opener N when no conversation runs)\n"
     "present ITEM        present evidence for the offered reply that asks for it\n"
-    "start DSID          start a conversation (in the think window: its chat button)\n"
+    "start SHEET         start a conversation, by its id or as the sources name it\n"
+    "                    (周可可:2:branch); in the think window: its chat button\n"
     "articles            the story's articles with their states\n"
     "read A              open article A in the reader\n"
     "scan CLUE           find an unlocked clue of the open article\n"
@@ -340,9 +342,15 @@ bool CliCommands::Present(const Args& args) {
 }
 
 bool CliCommands::Start(const Args& args) {
-    int dsid = 0;
-    if (!WantArgs(args, 1, "start DSID") || !ParseId(args[0], dsid))
+    if (!WantArgs(args, 1, "start SHEET"))
         return false;
+    std::string reason;
+    const auto sheet = SheetName::Parse(args[0], reason);
+    if (!sheet) {
+        m_out.Error(reason);
+        return false;
+    }
+    const int dsid = *sheet;
     auto& gm = m_game.Gm();
     // The rules would start a sheet the story does not have, and leave it running empty.
     if (!gm.GameDataMgr.GetDsBaseInfo(dsid)) {

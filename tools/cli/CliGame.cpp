@@ -10,6 +10,7 @@
 #include "rules/CharacterStateManager.h"
 #include "rules/GameEventManager.h"
 #include "rules/GameplayManager.h"
+#include "rules/Pace.h"
 
 namespace fog {
 
@@ -41,6 +42,7 @@ bool CliGame::Start(const CliOptions& options) {
     });
     Logger::SetEnabled(m_logEcho);
 
+    Pace::Set(options.pace.value_or(PaceMode::Real));
     SessionOptions session;
     session.resDir = options.resDir;
     session.dataDir = options.dataDir;

@@ -7,6 +7,7 @@
 
 #include "game/GameSession.h"
 #include "platform/base/DateTime.h"
+#include "rules/Pace.h"
 
 namespace fog {
 
@@ -21,6 +22,7 @@ struct CliOptions {
     bool log = false;                   // echo the game's log lines from the start
     bool help = false;
     std::optional<GameState> preset;  // --state FILE: play from this state
+    std::optional<PaceMode> pace;     // --pace: how fast the story runs
 };
 
 // Reads the command line; false with `error` set for a bad one. `defaultResDir` is used when

@@ -10,9 +10,10 @@
 
 #include "CliGame.h"
 #include "ScratchFolder.h"
-#include "rules/GameplayManager.h"
+#include "content/SheetName.h"
 #include "platform/base/FrameTime.h"
 #include "platform/base/WallClock.h"
+#include "rules/GameplayManager.h"
 #include "rules/ItemStateManager.h"
 
 namespace fog {
@@ -61,12 +62,16 @@ protected:
 
 TEST_F(CliCommandsTest, RefusedCommandsPrintOneErrorLineAndChangeNothing) {
     const char* lines[] = {
-        "frobnicate",  "open",          "open 11",    "open 4",          "open 苏",
-        "reply 1",     "present 10001", "start abc",  "start 592131",    "start 131329",
-        "read 1",      "read 1001",     "scan 10001", "collect 10001",   "finish 1001",
-        "finish 9999", "think 10001",   "wait -5",    "wait 100000000",  "wait soon",
-        "clock 12abc", "log maybe",     "close",      "notebook please", "reply",
-        "state now",
+        "frobnicate",      "open",           "open 11",
+        "open 4",          "open 苏",        "reply 1",
+        "present 10001",   "start abc",      "start 592131",
+        "start 131329",    "read 1",         "read 1001",
+        "scan 10001",      "collect 10001",  "finish 1001",
+        "finish 9999",     "think 10001",    "wait -5",
+        "wait 100000000",  "wait soon",      "clock 12abc",
+        "log maybe",       "close",          "notebook please",
+        "reply",           "state now",      "start 苏岚:x:main",
+        "start 苏:1:main", "start N:1:side", "start N:1",
     };
     for (const char* line : lines) {
         const std::string before = StateJson();
@@ -86,6 +91,54 @@ TEST_F(CliCommandsTest, CharactersGoByIdOrByNameInEitherCase) {
         EXPECT_EQ(Run(line).rfind("chat 1 N\n", 0), 0u) << line;
         Run("close");
     }
+}
+
+TEST(SheetNames, AreReadAsTheSourcesWriteThem) {
+    const struct {
+        const char* text;
+        int dsid;
+    } cases[] = {
+        {"周可可:2:branch", DialogSheetData::MakeDsId(2, 3, DSType::DS_BRANCH)},
+        {"n:81:main", 5308673},
+        {"N:81:1", 5308673},
+        {"1:81:main", 5308673},
+        {"莫白:2:main", 133633},
+        {"5308673", 5308673},
+        {"苏岚:32767:chat", DialogSheetData::MakeDsId(32767, 2, DSType::DS_CHAT)},
+    };
+    for (const auto& c : cases) {
+        std::string reason;
+        EXPECT_EQ(SheetName::Parse(c.text, reason).value_or(-1), c.dsid) << c.text << reason;
+        EXPECT_EQ(SheetName::Parse(SheetName::Format(c.dsid), reason).value_or(-1), c.dsid);
+    }
+    for (const char* bad :
+         {"苏岚:32768:main", "苏岚:-1:main", "无名:1:main", "N:1:side", "N:1", ""}) {
+        std::string reason;
+        EXPECT_FALSE(SheetName::Parse(bad, reason)) << bad;
+        EXPECT_FALSE(reason.empty()) << bad;
+    }
+}
+
+TEST_F(CliCommandsTest, AStatePresetIsPlayedAndNeverWrittenBack) {
+    Run("wait 40");
+    const fs::path preset = m_dir.parent_path() / ("preset-" + m_dir.filename().string() + ".json");
+    const std::string kept = StateJson();
+    std::ofstream(preset) << kept;
+    m_game.Stop();
+
+    CliOptions options = Options();
+    std::string error;
+    ASSERT_TRUE(ParseCliArguments({"--state", preset.string(), "--data-dir", m_dir.string()},
+                                  options.resDir, options, error))
+        << error;
+    ASSERT_TRUE(m_game.Start(options));
+    EXPECT_NE(Take().find("fogtalk-cli: game from state preset"), std::string::npos);
+    EXPECT_EQ(StateJson(), kept);
+    Run("wait 30");
+    Run("quit");
+    std::ifstream in(preset);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kept);
+    fs::remove(preset);
 }
 
 TEST_F(CliCommandsTest, ADamagedSaveIsToldAtStart) {

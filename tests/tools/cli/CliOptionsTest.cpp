@@ -22,6 +22,8 @@ TEST(CliOptions, ReadsTheCommandLine) {
     ASSERT_TRUE(ParseCliArguments({"--res", "r", "--now", "2040-01-02T03:04"}, "/res", o, error));
     EXPECT_EQ(o.resDir, "r");
     EXPECT_EQ(*o.now, DateTime::FromCivil(2040, 1, 2, 3, 4, 0));
+    ASSERT_TRUE(ParseCliArguments({"--pace", "紧凑"}, "/res", o, error)) << error;
+    EXPECT_EQ(o.pace, PaceMode::Compact);
 }
 
 TEST(CliOptions, RefusesABadCommandLineWithAReason) {
@@ -33,6 +35,8 @@ TEST(CliOptions, RefusesABadCommandLineWithAReason) {
         {"--now", "2040-01-01 24:00"},
         {"--seed", "-1x"},
         {"--seed", "many"},
+        {"--pace", "fast"},
+        {"--state", "/nonexistent/state.json"},
     };
     for (const auto& args : bad) {
         CliOptions o;

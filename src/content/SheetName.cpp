@@ -1,0 +1,98 @@
+#include "content/SheetName.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "content/DialogSheetData.h"
+#include "core/CommonDefine.h"
+
+namespace fog {
+
+namespace {
+
+std::optional<int> WholeNumber(std::string_view text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+bool SameName(std::string_view typed, std::string_view name) {
+    return std::equal(typed.begin(), typed.end(), name.begin(), name.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+const char* TypeName(DSType type) {
+    switch (type) {
+        case DSType::DS_MAIN:
+            return "main";
+        case DSType::DS_BRANCH:
+            return "branch";
+        case DSType::DS_CHAT:
+            return "chat";
+        default:
+            return "?";
+    }
+}
+
+}  // namespace
+
+std::optional<int> SheetName::Parse(std::string_view text, std::string& reason) {
+    if (auto whole = WholeNumber(text))
+        return whole;
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t colon = text.find(':', start);
+        parts.push_back(
+            text.substr(start, colon == std::string_view::npos ? colon : colon - start));
+        if (colon == std::string_view::npos)
+            break;
+        start = colon + 1;
+    }
+    if (parts.size() != 3) {
+        reason = fmt::format(
+            "\"{}\" is no conversation; write CHARACTER:SERIAL:TYPE (苏岚:1:main) or its number",
+            text);
+        return std::nullopt;
+    }
+    int character = 0;
+    for (int id : CommonDefine::CHARACTER_IDS) {
+        if (parts[0] == std::to_string(id) || SameName(parts[0], CommonDefine::CharacterName(id)))
+            character = id;
+    }
+    if (character == 0) {
+        reason = fmt::format("no character \"{}\" in \"{}\"", parts[0], text);
+        return std::nullopt;
+    }
+    const auto serial = WholeNumber(parts[1]);
+    if (!serial || *serial < 0 || *serial > 32767) {
+        reason = fmt::format("the serial in \"{}\" is a number from 0 to 32767", text);
+        return std::nullopt;
+    }
+    DSType type = DSType::DS_INVALID_TYPE;
+    for (DSType t : {DSType::DS_MAIN, DSType::DS_BRANCH, DSType::DS_CHAT}) {
+        if (parts[2] == TypeName(t) || parts[2] == std::to_string(static_cast<int>(t)))
+            type = t;
+    }
+    if (type == DSType::DS_INVALID_TYPE) {
+        reason = fmt::format("the type in \"{}\" is main, branch or chat", text);
+        return std::nullopt;
+    }
+    return DialogSheetData::MakeDsId(*serial, character, type);
+}
+
+std::string SheetName::Format(int dsid) {
+    const int character = DialogSheetData::GetCharacterIDFrom(dsid);
+    return fmt::format("{}:{}:{}", CommonDefine::CharacterName(character),
+                       static_cast<std::uint32_t>(dsid) >> 16,
+                       TypeName(DialogSheetData::GetDsTypeFrom(dsid)));
+}
+
+}  // namespace fog
