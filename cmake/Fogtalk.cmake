@@ -65,22 +65,26 @@ function(fogtalk_copy_to_res)
     add_dependencies(fogtalk_res ${C_TARGET})
 endfunction()
 
-# fogtalk_add_ui_script(NAME <name> SCRIPT <file> [RES <dir>] [ARGS <args...>])
+# fogtalk_add_ui_script(NAME <name> SCRIPT <file> [RES <dir>] [STATUS <code>] [ARGS <args...>])
 # A CTest that plays a headless-driver script against the real game:
 #     fogtalk --ui-script <file> --res <dir> --data-dir <fresh folder> <args...>
 # SCRIPT is relative to the calling folder; RES defaults to the built resource root (the
 # shipped story); each run starts from an empty data folder (a new game) under the build
 # folder; `shot` pictures land in the calling folder's build folder. ARGS pass --now, --seed,
 # --pace or --scene Main (skip the splash). The test fails when the script exits non-zero:
-# 1 for a failed expectation, 2 for a wrong script. Example, in tests/ui/chat/CMakeLists.txt:
+# 1 for a failed expectation, 2 for a wrong script (STATUS: the exit code wanted instead, for
+# tests of the driver itself). Example, in tests/ui/chat/CMakeLists.txt:
 #     fogtalk_add_ui_script(NAME chat_contacts SCRIPT contacts.ui ARGS --scene Main --seed 7)
 function(fogtalk_add_ui_script)
-    cmake_parse_arguments(U "" "NAME;SCRIPT;RES" "ARGS" ${ARGN})
+    cmake_parse_arguments(U "" "NAME;SCRIPT;RES;STATUS" "ARGS" ${ARGN})
     if(NOT TARGET fogtalk)
         return()
     endif()
     if(NOT U_RES)
         set(U_RES ${FOGTALK_RES_DIR})
+    endif()
+    if(NOT U_STATUS)
+        set(U_STATUS 0)
     endif()
     get_filename_component(script ${U_SCRIPT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     add_test(NAME ${U_NAME}
@@ -90,6 +94,7 @@ function(fogtalk_add_ui_script)
             -DRES=${U_RES}
             -DDATA=${CMAKE_CURRENT_BINARY_DIR}/ui-script-data/${U_NAME}
             "-DARGS=${U_ARGS}"
+            -DSTATUS=${U_STATUS}
             -P ${PROJECT_SOURCE_DIR}/cmake/RunUiScript.cmake
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${U_NAME} PROPERTIES

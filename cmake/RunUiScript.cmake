@@ -4,6 +4,6 @@ file(MAKE_DIRECTORY ${DATA})
 execute_process(
     COMMAND ${FOGTALK} --ui-script ${SCRIPT} --res ${RES} --data-dir ${DATA} ${ARGS}
     RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "fogtalk --ui-script ${SCRIPT} exited with ${status}")
+if(NOT status EQUAL STATUS)
+    message(FATAL_ERROR "fogtalk --ui-script ${SCRIPT} exited with ${status}, not ${STATUS}")
 endif()
