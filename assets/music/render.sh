@@ -3,6 +3,7 @@
 # The piece is played twice in a row and the second pass is kept, so the reverb and the notes
 # still ringing at the end of a pass sound under the start of the next one: the clip loops
 # without a seam. A pass lasts `% loop-bars: N` bars of the piece's metre at its tempo.
+# Pieces peak at -6 dB, under the short sounds.
 set -e
 abc=$1
 out=$2
@@ -29,5 +30,5 @@ cat "$T/body.abc" "$T/body.abc" >> "$T/twice.abc"
 
 abc2midi "$T/twice.abc" -o "$T/piece.mid" -silent > /dev/null
 fluidsynth -q -n -i -r 44100 -g 0.7 -F "$T/piece.wav" "$font" "$T/piece.mid" > /dev/null 2>&1
-sox -V1 "$T/piece.wav" "$T/loop.wav" trim "$pass" "$pass" gain -n -3
+sox -V1 "$T/piece.wav" "$T/loop.wav" trim "$pass" "$pass" gain -n -6
 oggenc -Q -q 4 -o "$out" "$T/loop.wav"
