@@ -3,7 +3,7 @@
 # The piece is played twice in a row and the second pass is kept, so the reverb and the notes
 # still ringing at the end of a pass sound under the start of the next one: the clip loops
 # without a seam. A pass lasts `% loop-bars: N` bars of the piece's metre at its tempo.
-# Pieces peak at -6 dB, under the short sounds.
+# Pieces peak at -6 dB: background to reading, with room for the short sounds.
 set -e
 abc=$1
 out=$2
