@@ -23,24 +23,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The resource root beside the executable: build/bin → build/res; an installed
-// PREFIX/bin → PREFIX/share/fogtalk/res.
-std::string DefaultResDir(const char* argv0) {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        exe = fs::absolute(argv0, ec);
-    const fs::path bin = exe.parent_path();
-    for (const fs::path& candidate :
-         {bin / ".." / "res", bin / ".." / "share" / "fogtalk" / "res"}) {
-        if (fs::is_directory(candidate, ec))
-            return candidate.lexically_normal().string();
-    }
-    return (bin / ".." / "res").lexically_normal().string();
-}
-
 bool VideoDriverIsHeadless() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     return driver && (std::string(driver) == "dummy" || std::string(driver) == "offscreen");
@@ -117,7 +99,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args.resDir.empty())
-        args.resDir = DefaultResDir(argv[0]);
+        args.resDir = fog::DefaultResourceRoot(argv[0]);
     if (!args.uiScript.empty())
         return RunScript(args);
 

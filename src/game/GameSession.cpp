@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include <fmt/format.h>
 
@@ -62,6 +63,20 @@ std::optional<DateTime> ParseLocalTime(const std::string& text) {
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || y < 1)
         return std::nullopt;
     return DateTime::FromCivil(y, mo, d, h, mi, s);
+}
+
+std::string DefaultResourceRoot(const char* argv0) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        exe = fs::absolute(argv0, ec);
+    const fs::path bin = exe.parent_path();
+    const fs::path built = bin / ".." / "res";
+    const fs::path installed = bin / ".." / "share" / "fogtalk" / "res";
+    const fs::path& root =
+        fs::is_directory(built, ec) || !fs::is_directory(installed, ec) ? built : installed;
+    return root.lexically_normal().string();
 }
 
 GameSession::~GameSession() {

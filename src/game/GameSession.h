@@ -16,6 +16,10 @@ class IUIRoot;
 // "2040-01-01 21:30:00" (or "2040-01-01T21:30:00", seconds optional) as a local time.
 std::optional<DateTime> ParseLocalTime(const std::string& text);
 
+// The resource root beside the running program: build/bin → build/res; an installed
+// PREFIX/bin → PREFIX/share/fogtalk/res.
+std::string DefaultResourceRoot(const char* argv0);
+
 // How a session starts: the same for the game's window, the headless driver and the text
 // player.
 struct SessionOptions {

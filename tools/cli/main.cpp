@@ -1,7 +1,6 @@
 // fogtalk-cli: the game's rules with a text interface.
 #include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -12,25 +11,13 @@
 #include "CliOptions.h"
 #include "CliOutput.h"
 
-namespace {
-
-std::string DefaultResDir(const char* argv0) {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        exe = std::filesystem::absolute(argv0, ec);
-    return (exe.parent_path() / ".." / "res").lexically_normal().string();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     using namespace fog;
     std::ios::sync_with_stdio(false);
     CliOptions options;
     std::string error;
-    if (!ParseCliArguments(std::vector<std::string>(argv + 1, argv + argc), DefaultResDir(argv[0]),
-                           options, error)) {
+    if (!ParseCliArguments(std::vector<std::string>(argv + 1, argv + argc),
+                           DefaultResourceRoot(argv[0]), options, error)) {
         std::cerr << "fogtalk-cli: " << error << "\n" << CLI_USAGE;
         return 2;
     }
