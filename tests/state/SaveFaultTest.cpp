@@ -21,9 +21,10 @@ namespace {
 // Runs the saving child with the shim preloaded and a fault; returns what it printed.
 std::string SaveUnderFault(const std::string& folder, const std::string& fault) {
     const std::string out = folder + "/child.out";
-    const std::string command = std::string("LD_PRELOAD=") + FOGTALK_FAULT_SHIM +
-                                " FOGTALK_FAULT=" + fault + " " + FOGTALK_FAULT_CHILD + " " +
-                                folder + " new > " + out + " 2>&1";
+    // Under AddressSanitizer the shim is preloaded ahead of its runtime, which is fine here.
+    const std::string command = std::string("ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=") +
+                                FOGTALK_FAULT_SHIM + " FOGTALK_FAULT=" + fault + " " +
+                                FOGTALK_FAULT_CHILD + " " + folder + " new > " + out + " 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 0) << fault;
     std::string text = Files::ReadFile(out).value_or("");
