@@ -3,14 +3,17 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 
 #include "ContentCompiler.h"
 #include "ContentGraph.h"
 #include "MediaList.h"
+#include "PaceSimulator.h"
 #include "ResourceWriter.h"
 #include "SourceReader.h"
 #include "StoryChecker.h"
 #include "StoryParser.h"
+#include "StoryStats.h"
 #include "TypingSpeed.h"
 #include "core/CipherSettings.h"
 
@@ -22,6 +25,8 @@ constexpr const char* kUsage =
     "usage: fogtalk-content build SRC OUT [--cipher FILE | --res ROOT]\n"
     "       fogtalk-content check SRC\n"
     "       fogtalk-content media SRC   (voice, picture and music names, one a line)\n"
+    "       fogtalk-content stats SRC   (Hanzi, clues, sheets per character, what is unused)\n"
+    "       fogtalk-content pace SRC [--cpm HANZI_A_MINUTE] [--start HH:MM] [--wait SECONDS]\n"
     "       fogtalk-content graph SRC OUT.svg   (OUT.dot writes the Graphviz source)\n";
 
 void Print(const Diagnostics& diagnostics, std::ostream& err) {
@@ -99,6 +104,10 @@ int ContentTool::Run(const std::vector<std::string>& args, std::ostream& out, st
         return Graph(args, out, err);
     if (args[0] == "media")
         return Media(args, out, err);
+    if (args[0] == "stats")
+        return Stats(args, out, err);
+    if (args[0] == "pace")
+        return Pace(args, out, err);
     if (args[0] == "--help" || args[0] == "help") {
         out << kUsage;
         return 0;
@@ -177,6 +186,58 @@ int ContentTool::Media(const std::vector<std::string>& args, std::ostream& out, 
     }
     for (const auto& entry : MediaList::Collect(model))
         out << MediaList::Format(entry) << "\n";
+    return 0;
+}
+
+int ContentTool::Stats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> positional;
+    std::vector<std::pair<std::string, std::string>> options;
+    if (!SplitArgs(args, positional, options, err) || positional.size() != 1 || !options.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    Diagnostics diagnostics;
+    const StoryModel model = Load(positional[0], diagnostics);
+    if (diagnostics.HasErrors()) {
+        Print(diagnostics, err);
+        Summary(diagnostics, err);
+    }
+    StoryStats::Print(model, out);
+    return diagnostics.HasErrors() ? 1 : 0;
+}
+
+int ContentTool::Pace(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> positional;
+    std::vector<std::pair<std::string, std::string>> options;
+    if (!SplitArgs(args, positional, options, err) || positional.size() != 1) {
+        err << kUsage;
+        return 2;
+    }
+    PaceSimulator::Options pace;
+    for (const auto& [name, value] : options) {
+        int hours = 0, minutes = 0;
+        char colon = 0;
+        std::istringstream in(value);
+        if (name == "--cpm" && (in >> pace.charactersPerMinute) && pace.charactersPerMinute > 0)
+            continue;
+        if (name == "--wait" && (in >> pace.longWait) && pace.longWait >= 0)
+            continue;
+        if (name == "--start" && (in >> hours >> colon >> minutes) && colon == ':' && hours >= 0 &&
+            hours < 24 && minutes >= 0 && minutes < 60) {
+            pace.startSecondOfDay = hours * 3600 + minutes * 60;
+            continue;
+        }
+        err << "fogtalk-content: bad option " << name << " " << value << "\n" << kUsage;
+        return 2;
+    }
+    Diagnostics diagnostics;
+    const StoryModel model = Load(positional[0], diagnostics);
+    if (diagnostics.HasErrors()) {
+        Print(diagnostics, err);
+        Summary(diagnostics, err);
+        return 1;
+    }
+    PaceSimulator::Print(model, pace, out);
     return 0;
 }
 

@@ -23,6 +23,8 @@ private:
     static int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
     static int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
     static int Graph(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+    static int Stats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+    static int Pace(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
     static int Media(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 };
 

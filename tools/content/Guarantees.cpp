@@ -30,6 +30,8 @@ void Add(Guarantees::Facts& to, const Guarantees::Facts& from) {
 Guarantees::Guarantees(const StoryModel& model) : m_model(model) {
     for (const auto& s : model.sheets) {
         m_sheets.emplace(s.data.dsid, &s);
+        if (s.endsChapter >= 0)
+            m_chapterEnds.emplace(s.endsChapter, s.data.dsid);
         if (s.opensArticle)
             m_sheetOpeners[s.opensArticle].push_back(s.data.dsid);
         for (const auto& sentence : s.data.sentences)
@@ -60,6 +62,29 @@ Guarantees::Guarantees(const StoryModel& model) : m_model(model) {
 int Guarantees::HomeOfItem(int item) const {
     auto it = m_itemHome.find(item);
     return it == m_itemHome.end() ? 0 : it->second;
+}
+
+const Guarantees::Facts& Guarantees::AtUnlock(int article) {
+    return Get(Node::Unlock, article);
+}
+
+int Guarantees::ChapterAfter(const Facts& facts, int ownSheet) const {
+    int chapter = 0;
+    for (const auto& [number, dsid] : m_chapterEnds) {
+        if (dsid == ownSheet)
+            return number;
+        if (Has(facts, Fact::SheetEnded, dsid))
+            chapter = std::max(chapter, number + 1);
+    }
+    return chapter;
+}
+
+int Guarantees::ChapterOfSheet(int dsid) {
+    return ChapterAfter(AtStart(dsid), dsid);
+}
+
+int Guarantees::ChapterOfArticle(int article) {
+    return ChapterAfter(AtUnlock(article), 0);
 }
 
 std::vector<int> Guarantees::UnlockersOf(int item) const {

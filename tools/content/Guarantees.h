@@ -38,6 +38,12 @@ public:
     // Facts that hold whenever the sheet starts, and whenever it has ended.
     const Facts& AtStart(int dsid);
     const Facts& AtEnd(int dsid);
+    // Facts that hold whenever the article unlocks.
+    const Facts& AtUnlock(int article);
+    // The chapter a sheet or an article belongs to: the number of chapter ends (sheets that
+    // close a chapter) that must have passed before it, a closing sheet being its own chapter's.
+    int ChapterOfSheet(int dsid);
+    int ChapterOfArticle(int article);
     // Facts at the moment sentence `sid` of the sheet is offered (a reply) or about to show:
     // the sheet's start and the lines shown on every way to it.
     Facts Before(int dsid, int sid);
@@ -64,7 +70,10 @@ private:
     // `sid` itself included.
     const std::vector<std::set<int>>& LineUnlocks(int dsid);
 
+    int ChapterAfter(const Facts& facts, int ownSheet) const;
+
     const StoryModel& m_model;
+    std::map<int, int> m_chapterEnds;  // chapter → the sheet that closes it
     std::unordered_map<int, const SheetSource*> m_sheets;
     std::unordered_map<int, const ArticleSource*> m_articles;
     std::unordered_map<int, const ItemSource*> m_items;

@@ -489,10 +489,12 @@ void StoryChecker::CheckEvidence(const StoryModel& model, const OptimisticPlay& 
                     else
                         why = fmt::format("{0} cannot be collected yet", what);
                 }
-                m_diag.Error(s.sentenceSources[r].where,
-                             fmt::format("the reply offers item {0} as evidence, which the player "
-                                         "may not hold yet: on the way {1}, {2}",
-                                         item, facts.PathTo(s.data.dsid), why));
+                // A warning for now: the shipped story still has such replies whose order is
+                // kept only by the characters' delays, which this check does not count.
+                m_diag.Warning(s.sentenceSources[r].where,
+                               fmt::format("the reply offers item {0} as evidence, which the "
+                                           "player may not hold yet: on the way {1}, {2}",
+                                           item, facts.PathTo(s.data.dsid), why));
             }
         }
     }

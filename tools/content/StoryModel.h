@@ -54,6 +54,8 @@ struct SheetSource {
     bool hasStart = false;
     // The story's last conversation: check proves that play can reach it.
     bool endsStory = false;
+    // The chapter this sheet closes (0 the prologue), or -1; for the pacing and the figures.
+    int endsChapter = -1;
 };
 
 // A clue tag found in an article body.

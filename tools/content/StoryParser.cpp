@@ -114,7 +114,7 @@ const std::vector<std::string_view> kSheetKeys = {
     "start",       "after-article", "until-article", "after-item", "until-item",   "after-sheet",
     "until-sheet", "affinity",      "hours",         "delay",      "timeout",      "mark",
     "tag",         "priority",      "opens",         "file",       "system-event", "hp",
-    "ends-story"};
+    "ends-story",  "ends-chapter"};
 // A field name is plain lower-case ASCII ("after-sheet"); a speaker is a character's name.
 bool LooksLikeFieldName(std::string_view name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
@@ -863,7 +863,29 @@ void StoryParser::ParseSheet(const Block& block, StoryModel& model) {
             d.usinghp = Int(f).value_or(0);
         } else if (f.key == "ends-story") {
             sheet.endsStory = Bool(f).value_or(false);
+        } else if (f.key == "ends-chapter") {
+            auto v = Int(f);
+            if (v && *v < 0)
+                m_diag.Error(f.valueWhere,
+                             "'ends-chapter' is a chapter number, 0 for the prologue");
+            sheet.endsChapter = std::max(-1, v.value_or(-1));
         }
+    }
+    // The end marks writers put after a sheet's last line say the same.
+    for (const Line& line : block.rawLines) {
+        std::string_view text = line.text;
+        constexpr std::string_view kEnd = "# END OF ";
+        if (text.substr(0, kEnd.size()) != kEnd)
+            continue;
+        text.remove_prefix(kEnd.size());
+        const auto words = SplitWords(text);
+        if (words.size() >= 2 && words[0] == "THE" && words[1] == "PROLOGUE")
+            sheet.endsChapter = 0;
+        else if (words.size() >= 2 && words[0] == "THE" && words[1] == "STORY")
+            sheet.endsStory = true;
+        else if (words.size() >= 2 && words[0] == "CHAPTER")
+            if (auto n = ToInt(words[1]); n && *n >= 0)
+                sheet.endsChapter = *n;
     }
     if (d.triggertype == static_cast<int>(DSTriggerType::TRI_ITEM)) {
         // The rules read the article condition of an item-triggered sheet from this field.

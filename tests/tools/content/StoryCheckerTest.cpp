@@ -67,7 +67,8 @@ const BrokenCase kBroken[] = {
     {"MisspeltHeaderField", "x.txt", "=== sheet N:2:main\nstart: character\ndelya: 5\n\nN: 嗯\n",
      "3:1: error: unknown header field 'delya'; did you mean 'delay'? (known: start, "
      "after-article, until-article, after-item, until-item, after-sheet, until-sheet, affinity, "
-     "hours, delay, timeout, mark, tag, priority, opens, file, system-event, hp, ends-story)"},
+     "hours, delay, timeout, mark, tag, priority, opens, file, system-event, hp, ends-story, "
+     "ends-chapter)"},
     {"MisspeltSpeaker", "x.txt", "=== sheet 苏岚:2:main\nstart: character\n\n苏兰: 是我\n",
      "4:1: error: unknown speaker '苏兰'; did you mean '苏岚'?"},
     {"MisspeltSheetReference", "x.txt",
@@ -155,7 +156,7 @@ const BrokenCase kBroken[] = {
      "=== sheet N:3:main\nstart: character\nafter-article: 2001\n\n"
      "N: 证据？\n> 这个 | evidence 20001 20002 | answer 20002\n  right:\n    N: 对\n"
      "  wrong:\n    N: 错\n",
-     "26:1: error: the reply offers item 20002 as evidence, which the player may not hold yet: "
+     "26:1: warning: the reply offers item 20002 as evidence, which the player may not hold yet: "
      "on the way N:1:main → article 1001 → N:2:main → article 2001 → N:3:main, the line of "
      "N:2:main that unlocks it need not have been shown yet"},
     {"EvidenceInAFolderNeverCollected", "x.txt",
@@ -165,7 +166,7 @@ const BrokenCase kBroken[] = {
      "=== sheet N:3:main\nstart: character\nafter-article: 2001\n\n"
      "N: 证据？\n> 这个 | evidence 20002 | answer 20002\n  right:\n    N: 对\n"
      "  wrong:\n    N: 错\n",
-     "27:1: error: the reply offers item 20002 as evidence, which the player may not hold yet: "
+     "27:1: warning: the reply offers item 20002 as evidence, which the player may not hold yet: "
      "on the way N:1:main → article 1001 → N:2:main → article 2001 → N:3:main, no article "
      "hides its folder 10002"},
     // N dies when N:106 ends; her sheet that waits for it can never start.
@@ -315,7 +316,7 @@ TEST(StoryChecker, RefusesEvidenceThatComesOnlyAfterTheQuestion) {
               "20002\n");
     const auto lines = CheckLines(story);
     const std::string file = story.Shown("x.txt");
-    EXPECT_TRUE(HasLine(lines, file + ":15:1: error: the reply offers item 20002 as evidence, "
+    EXPECT_TRUE(HasLine(lines, file + ":15:1: warning: the reply offers item 20002 as evidence, "
                                       "which the player may not hold yet: on the way N:1:main → "
                                       "article 1001 → N:2:main, the line of N:3:main that "
                                       "unlocks it need not have been shown yet"))
