@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build play test bench sanitize fuzz format clean
+.PHONY: all deps configure build play test bench sanitize sanitize-quick fuzz format clean
 
 all: build
 
@@ -35,6 +35,15 @@ bench: build
 # The whole test suite under ASan + UBSan (build-sanitize); SANITIZE_TESTS=pattern for a part.
 sanitize: deps
 	JOBS=$(JOBS) ./scripts/sanitize.sh
+
+# The loaders, the rules and the save tool under the sanitizers: what CI runs besides make test.
+SANITIZE_QUICK_TARGETS = core_tests content_tests state_tests rules_tests platform_base_tests \
+	save_tool_tests save_loader_replay envelope_replay content_records_replay save_fault_child \
+	save_fault_shim
+sanitize-quick: deps
+	JOBS=$(JOBS) SANITIZE_TARGETS="$(SANITIZE_QUICK_TARGETS)" \
+	SANITIZE_TESTS="^(CoreTest|Cipher|Encrypt|Containers|Utils|Content|Chapter|DialogSheet|Sentence|IdLayout|GameData|GameplayConfig|Fixture|GameState|NewGame|UserId|ChatState|SaveFiles|SaveCrash|SaveRecovery|SaveFault|DeviceId|Rules|Chat|Character|GameEvent|Guide|Item|Player|Story|Pace|Messenger|Logger|Timer|Clock|Resources|DataFolder|Files|SaveTool|FuzzReplay\.(save_loader|envelope|content_records))" \
+	./scripts/sanitize.sh
 
 # Every loader's fuzz target for FUZZ_SECONDS each (clang, build-fuzz).
 fuzz: deps
