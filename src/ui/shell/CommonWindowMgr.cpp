@@ -103,6 +103,24 @@ void CommonWindowMgr::ShowQuitWin() {
     Open(m_quitWindow, kQuitWindow);
 }
 
+bool CommonWindowMgr::OnBackKey() {
+    if (m_quitWindow || m_guideWin)
+        return true;
+    if (m_producerListWin) {
+        m_producerListWin->Hide();
+        return true;
+    }
+    if (m_playTipsWin) {
+        m_playTipsWin->Hide();
+        return true;
+    }
+    if (m_CommonWin) {
+        m_CommonWin->Dismiss();
+        return true;
+    }
+    return false;
+}
+
 void CommonWindowMgr::Close(const Component* window) {
     if (window == m_CommonWin)
         m_CommonWin = nullptr;

@@ -52,6 +52,11 @@ public:
     void ShowPlayTipsWin();
     void ShowQuitWin();
 
+    // The device back key while a window is open: the producer list and the play tips close, a
+    // message closes, a question is cancelled; the quit window and a guide keep it. False when
+    // no window is open.
+    bool OnBackKey();
+
     // The open windows (nullptr when closed).
     CommonWindow* OpenCommonWin() const { return m_CommonWin; }
     GuideWindow* OpenGuideWin() const { return m_guideWin; }

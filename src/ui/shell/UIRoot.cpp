@@ -287,11 +287,15 @@ void UIRoot::OnReturnClickBtnClick() {
 }
 
 void UIRoot::OnDeviceBackKey() {
+    CommonWindowMgr* windows = CommonWindowMgr::Instance();
+    // An open pop-up window answers first, as it covers the screen behind it.
+    if (windows && windows->OnBackKey())
+        return;
     if (m_returnBtnClickCb) {
         OnReturnClickBtnClick();
         return;
     }
-    if (CommonWindowMgr* windows = CommonWindowMgr::Instance())
+    if (windows)
         windows->ShowQuitWin();
 }
 

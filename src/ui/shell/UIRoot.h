@@ -101,8 +101,8 @@ public:
     // Tutorial prompts of the contact list (only while the chat tab shows).
     void CheckGuide(bool canTalk, bool waitTalk);
 
-    // The device back key: the held return action when there is one, else (on a main view)
-    // the quit window, at most one.
+    // The device back key: an open pop-up window first (CommonWindowMgr::OnBackKey), then the
+    // held return action, else (on a main view) the quit window, at most one.
     void OnDeviceBackKey();
 
     // The swipe detector's switch: swipes are reported only while it is on.

@@ -145,6 +145,52 @@ TEST_F(UIRootTest, BackOnAMainViewOpensOneQuitWindowAndLeavingSaves) {
     EXPECT_EQ(Gm().SaveCount(), saves + 1);
 }
 
+TEST_F(UIRootTest, TheBackKeyAnswersAnOpenWindowBeforeTheScreenBehindIt) {
+    struct Case {
+        const char* name;
+        std::function<void(CommonWindowMgr&)> open;
+        bool stillOpen;
+        std::vector<std::string> calls;
+    };
+    std::vector<std::string> calls;
+    const Case cases[] = {
+        {"producer list", [](CommonWindowMgr& m) { m.ShowProducerListWin(); }, false, {}},
+        {"message",
+         [&calls](CommonWindowMgr& m) {
+             m.ShowCommonWin("好。", [&calls] { calls.push_back("closed"); });
+         },
+         false,
+         {"closed"}},
+        {"question",
+         [&calls](CommonWindowMgr& m) {
+             m.ShowCommonWin(
+                 "是否加载？", [&calls] { calls.push_back("confirm"); },
+                 [&calls] { calls.push_back("cancel"); });
+         },
+         false,
+         {"cancel"}},
+        {"quit window", [](CommonWindowMgr& m) { m.ShowQuitWin(); }, true, {}},
+    };
+    CommonWindowMgr& windows = *CommonWindowMgr::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        int returns = 0;
+        root->ShowReturnButtonAndHideNav([&returns] { ++returns; });
+        c.open(windows);
+        driver->Frames(1);
+        const std::size_t before = driver->Find("UIRoot/Windows")->ChildCount();
+        root->OnDeviceBackKey();
+        driver->Frames(1);
+        EXPECT_EQ(driver->Find("UIRoot/Windows")->ChildCount(), c.stillOpen ? before : before - 1);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(returns, 0);
+        root->OnReturnClickBtnClick();
+        if (QuitWindow* quit = windows.OpenQuitWin())
+            quit->Hide();
+    }
+}
+
 TEST_F(UIRootTest, LeavingAfterTheSavePointWasRestoredKeepsTheRestoredSave) {
     // The settings screen turns the periodic save off before it restores the save point.
     Gm().IsAutoSaveData = false;
@@ -218,6 +264,8 @@ TEST_F(UIRootTest, TheStoryRedDotFollowsTheStoryRules) {
 }
 
 TEST_F(UIRootTest, TheEnlargedPictureShowsTheNamedSpriteOrAnEmptyImage) {
+    resources->Write("sprites/icon_bigtx_2.svg",
+                     R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"/>)");
     struct Case {
         std::function<void()> open;
         std::string sprite;

@@ -16,7 +16,12 @@ namespace {
 
 class ViewHelpersTest : public test::ShellFixture {};
 
+constexpr const char* kSquare =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)";
+
 TEST_F(ViewHelpersTest, SpritesByNameGiveNoneForAnUnknownName) {
+    for (const char* name : {"icon_2", "icon_bigtx_2"})
+        resources->Write(std::string("sprites/") + name + ".svg", kSquare);
     Node* node = Root().CreateChild("Index");
     auto* index = node->AddComponent<SpriteIndexHelper>();
     index->SpriteList = {"ui_return", "ui_close"};
