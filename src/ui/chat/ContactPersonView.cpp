@@ -1,0 +1,109 @@
+#include "ui/chat/ContactPersonView.h"
+
+#include "core/CommonDefine.h"
+#include "core/EventNames.h"
+#include "platform/base/Messenger.h"
+#include "platform/prefab/ViewBinder.h"
+#include "platform/scene/Node.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Material.h"
+#include "platform/widgets/Text.h"
+#include "rules/CharacterStateManager.h"
+#include "rules/GameEventManager.h"
+#include "rules/GameplayManager.h"
+#include "ui/chat/ChatShell.h"
+
+namespace fog {
+
+namespace {
+
+int ResurrectionCharacter() {
+    GameplayManager* gm = GameplayManager::Instance();
+    return gm && gm->CharacterMgr ? gm->CharacterMgr->ResurrectionCharacterId() : 0;
+}
+
+bool CanShake() {
+    GameplayManager* gm = GameplayManager::Instance();
+    return gm && gm->EventMgr && gm->EventMgr->IsCanShake;
+}
+
+}  // namespace
+
+void ContactPersonView::Awake() {
+    ViewBinder bind(GetNode());
+    m_headImg = bind.Field<Image>("m_headImg");
+    m_name = bind.Field<Text>("m_name");
+    m_text = bind.Field<Text>("m_text");
+    m_redDot = bind.FieldNode("m_redDot");
+    m_newTalkImg = bind.FieldNode("m_newTalkImg");
+    m_waitTalkImg = bind.FieldNode("m_waitTalkImg");
+    m_shakeTalkImg = bind.FieldNode("m_shakeTalkImg");
+    if (auto* row = GetNode().GetComponent<Button>())
+        row->OnClick().Add([this] { OnClick(); });
+    if (m_shakeTalkImg) {
+        if (auto* shake = m_shakeTalkImg->GetComponent<Button>())
+            shake->OnClick().Add([this] { OnClickShakeImg(); });
+    }
+}
+
+void ContactPersonView::Init(int characterId, std::function<void(int)> callback) {
+    CharacterId = characterId;
+    m_clickCallBack = std::move(callback);
+    if (m_name)
+        m_name->SetText(std::string(CommonDefine::CharacterName(characterId)));
+    if (m_headImg)
+        m_headImg->SetSprite(ChatShell::Sprite("icon_" + std::to_string(characterId)));
+}
+
+void ContactPersonView::Show(const std::string& text, int priority, bool isAlive) {
+    GetNode().SetActive(true);
+    if (m_text)
+        m_text->SetText(text);
+    Priority = priority;
+    ShowHead(isAlive);
+}
+
+void ContactPersonView::ShowHead(bool isAlive) {
+    if (!m_headImg)
+        return;
+    const bool grey = !isAlive && CharacterId != ResurrectionCharacter();
+    m_headImg->SetMaterial(grey ? Material::Grey() : nullptr);
+    if (m_name)
+        m_name->SetAlpha(grey ? 0.55f : 1.0f);
+}
+
+void ContactPersonView::SetTalkState(bool newMsg, bool canTalk, bool waitTalk, bool isAlive) {
+    if (!isAlive && CharacterId != ResurrectionCharacter()) {
+        newMsg = false;
+        canTalk = false;
+        waitTalk = false;
+    }
+    if (m_redDot)
+        m_redDot->SetActive(newMsg);
+    if (m_newTalkImg)
+        m_newTalkImg->SetActive(canTalk);
+    if (m_waitTalkImg)
+        m_waitTalkImg->SetActive(waitTalk);
+    if (m_shakeTalkImg)
+        m_shakeTalkImg->SetActive(CharacterId == kShakeCharacterId && CanShake());
+    ShowHead(isAlive);
+}
+
+void ContactPersonView::Hide() {
+    GetNode().SetActive(false);
+}
+
+void ContactPersonView::OnClick() {
+    if (m_clickCallBack)
+        m_clickCallBack(CharacterId);
+}
+
+void ContactPersonView::OnClickShakeImg() {
+    if (!CanShake() || !m_shakeTalkImg)
+        return;
+    Messenger::Broadcast(EventNames::MSG_SHOW_GUIDE_POSITION, kShakeGuideId,
+                         m_shakeTalkImg->Rect().WorldPosition());
+}
+
+}  // namespace fog
