@@ -7,6 +7,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -340,21 +341,25 @@ private:
             m_dead.insert(9);
         const int n = static_cast<int>(d.sentences.size());
         // The fastest player's choices: the quickest way to an end among those that unlock
-        // the most clues, so that skipping a branch never strands the story.
+        // the most clues and keep the most affinity, so that skipping a branch never strands
+        // the story.
         std::vector<double> best(n, 0.0);
-        std::vector<int> clues(n, 0), pick(n, -1);
+        std::vector<int> clues(n, 0), affinity(n, 0), pick(n, -1);
         for (int i = n - 1; i >= 0; --i) {
             const auto& children = d.schildren[i].children;
             for (int c : children) {
                 if (c <= i || c >= n)
                     continue;
-                if (pick[i] < 0 || clues[c] > clues[pick[i]] ||
-                    (clues[c] == clues[pick[i]] && best[c] < best[pick[i]]))
+                const int p = pick[i];
+                if (p < 0 || std::tie(clues[c], affinity[c]) > std::tie(clues[p], affinity[p]) ||
+                    (std::tie(clues[c], affinity[c]) == std::tie(clues[p], affinity[p]) &&
+                     best[c] < best[p]))
                     pick[i] = c;
             }
             const auto& own = d.sentences[i];
             clues[i] = (own.unlockitemid ? 1 : 0) + (own.unlocktermid ? 1 : 0) +
                        (pick[i] >= 0 ? clues[pick[i]] : 0);
+            affinity[i] = own.endaffinity + (pick[i] >= 0 ? affinity[pick[i]] : 0);
             best[i] = (own.type == 1 ? own.GetDelay(m_config) : 1.0) +
                       (pick[i] >= 0 ? best[pick[i]] : 0.0);
         }

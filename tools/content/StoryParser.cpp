@@ -16,6 +16,9 @@ namespace fog::content {
 namespace {
 
 constexpr std::string_view kFullWidthColon = "\xEF\xBC\x9A";  // "："
+// A character sheet's affinity threshold when the writer sets none.
+constexpr int kNoAffinityGate = -32768;
+
 // The chat window's item panel: the cards one reply can show.
 constexpr std::size_t kEvidenceCards = 5;
 
@@ -887,6 +890,13 @@ void StoryParser::ParseSheet(const Block& block, StoryModel& model) {
             if (auto n = ToInt(words[1]); n && *n >= 0)
                 sheet.endsChapter = *n;
     }
+    // The game reads a threshold of 0 as a gate like any other, so one reply that costs
+    // affinity would hold back every later sheet of that character: a sheet without
+    // 'affinity' is written with no gate at all.
+    const bool gated = std::any_of(fields.begin(), fields.end(),
+                                   [](const Field& f) { return f.key == "affinity"; });
+    if (!gated)
+        d.affinitythreshold = kNoAffinityGate;
     if (d.triggertype == static_cast<int>(DSTriggerType::TRI_ITEM)) {
         // The rules read the article condition of an item-triggered sheet from this field.
         d.unlockchapterid = d.beginchapterid;

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "ContentTool.h"
+#include "PaceSimulator.h"
 #include "StoryFixture.h"
 #include "StoryStats.h"
 
@@ -69,6 +70,36 @@ TEST(StoryStats, FiguresPerCharacterChapterAndWhatIsUnused) {
     EXPECT_NE(r.out.find("  item 20009 旧照片 (no sheet waits for it or asks for it)"),
               std::string::npos)
         << r.out;
+}
+
+// Begun at 20:00: N:6 falls in its hours (the fastest player meets it when they open, the
+// typical one in their middle), and N:7's time-out cuts it after five of its nine seconds.
+TEST(PaceSimulator, PlaysHoursAndTimeOutsOnTheClock) {
+    StoryFixture story;
+    story.Set("x.txt",
+              "=== sheet N:6:main\nstart: character\nafter-sheet: 周可可:1:main\nhours: 22-22\n\n"
+              "N: 晚上好。\n\n"
+              "=== sheet N:7:main\nstart: character\nafter-sheet: N:6:main\ntimeout: 5\n\n"
+              "N: 一 | delay 3\nN: 二 | delay 3\nN: 三 | delay 3\n");
+    Diagnostics diag;
+    const StoryModel model = ContentTool::Load(story.Write(), diag);
+    ASSERT_FALSE(diag.HasErrors()) << ::testing::PrintToString(diag.Lines());
+    const PaceSimulator::Options options;
+    const auto fast = PaceSimulator::Play(model, true, options);
+    const auto typical = PaceSimulator::Play(model, false, options);
+    EXPECT_DOUBLE_EQ(fast.total, 2 * 3600 + 1 + 5);
+    EXPECT_DOUBLE_EQ(typical.total, 2.5 * 3600 + 1 + 5);
+    ASSERT_FALSE(typical.waits.empty());
+    EXPECT_EQ(typical.waits.back().before, "N:6:main starts (hours 22-22)");
+    EXPECT_TRUE(typical.neverPlayed.empty()) << ::testing::PrintToString(typical.neverPlayed);
+    // The whole evening is the prologue's: no sheet closes it.
+    ASSERT_EQ(typical.chapterSeconds.size(), 1u);
+    EXPECT_DOUBLE_EQ(typical.chapterSeconds[0], typical.total);
+
+    const auto r = Tool({"pace", story.Source(), "--start", "21:30"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("begun at 21:30"), std::string::npos) << r.out;
+    EXPECT_EQ(Tool({"pace", story.Source(), "--start", "25:00"}).code, 2);
 }
 
 }  // namespace

@@ -26,6 +26,22 @@ Children ChildrenOf(const DialogSheetData& d) {
     return out;
 }
 
+// The game holds a character's sheet back while affinity is below its threshold, 0 included:
+// without 'affinity' a sheet has no gate, so one unkind reply does not silence the character.
+TEST(StoryParser, AffinityGateOnlyWhereWritten) {
+    Diagnostics diag;
+    const auto model = ParseText(
+        "=== sheet N:2:main\nstart: character\n\nN: 一\n\n"
+        "=== sheet N:3:main\nstart: character\naffinity: 0\n\nN: 二\n\n"
+        "=== sheet N:4:main\nstart: character\naffinity: 2\n\nN: 三\n",
+        diag);
+    ASSERT_EQ(diag.ErrorCount(), 0) << ::testing::PrintToString(diag.Lines());
+    ASSERT_EQ(model.sheets.size(), 3u);
+    EXPECT_LT(model.sheets[0].data.affinitythreshold, -1000);
+    EXPECT_EQ(model.sheets[1].data.affinitythreshold, 0);
+    EXPECT_EQ(model.sheets[2].data.affinitythreshold, 2);
+}
+
 TEST(StoryParser, RepliesBranchAndJoinBack) {
     Diagnostics diag;
     const auto model = ParseText(
