@@ -149,6 +149,7 @@ void ReadText(Node& node, const json& desc, TemplateBuildContext& ctx) {
     if (ReadAnchor(desc, "alignment", a, ctx))
         t->SetAlignment(a);
     t->SetLineSpacing(JsonValues::Number(desc, "lineSpacing", 0));
+    t->SetParagraphSpacing(JsonValues::Number(desc, "paragraphSpacing", 0));
     t->SetMaxVisibleLines(static_cast<int>(JsonValues::Number(desc, "maxLines", 0)));
     t->SetWrap(JsonValues::Flag(desc, "wrap", true));
     t->SetRichText(JsonValues::Flag(desc, "richText", true));

@@ -437,6 +437,8 @@ void PlaceLines(const TextSettings& settings, Vector2 rectSize, TextLayout& out,
         if (li < limit)
             out.preferredHeight = y + line.height;
         y += line.height + settings.lineSpacing;
+        if (line.lastChar >= line.firstChar && chars[line.lastChar].character == '\n')
+            y += settings.paragraphSpacing;
     }
     out.pageCount = page + 1;
     const int shownPage = std::clamp(settings.pageToDisplay, 1, out.pageCount) - 1;

@@ -28,6 +28,8 @@ struct TextSettings {
     TextAlignV alignV = TextAlignV::Top;
     // Extra space between two lines (may be negative); the line's own height comes from the font.
     float lineSpacing = 0.0f;
+    // Further space after a line that a line feed ends (between paragraphs).
+    float paragraphSpacing = 0.0f;
     // Wrap at the rect's width (a width of 0 or less never wraps).
     bool wrap = true;
     // At most this many lines are visible; 0 = no limit. Characters beyond are laid out but

@@ -66,6 +66,13 @@ void Text::SetLineSpacing(float spacing) {
     MarkDirty();
 }
 
+void Text::SetParagraphSpacing(float spacing) {
+    if (spacing == m_settings.paragraphSpacing)
+        return;
+    m_settings.paragraphSpacing = spacing;
+    MarkDirty();
+}
+
 void Text::SetMaxVisibleLines(int lines) {
     m_settings.maxVisibleLines = lines;
     MarkDirty();

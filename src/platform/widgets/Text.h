@@ -30,6 +30,7 @@ public:
     void SetAlignment(TextAnchor anchor);
     TextAnchor Alignment() const { return m_anchor; }
     void SetLineSpacing(float spacing);
+    void SetParagraphSpacing(float spacing);
     // At most this many visible lines (0 = no limit).
     void SetMaxVisibleLines(int lines);
     void SetWrap(bool wrap);

@@ -322,6 +322,20 @@ TEST_F(TextLayouterTest, AlignmentPlacesLinesInTheRect) {
     }
 }
 
+TEST_F(TextLayouterTest, ParagraphSpacingFollowsLineFeedsOnly) {
+    TextSettings settings;
+    settings.lineSpacing = 4;
+    settings.paragraphSpacing = 24;
+    // Two characters' width: the first paragraph wraps once, then a line feed.
+    const float w = 2 * 28.0f + 1;
+    TextLayout layout = Lay("一二三\n四", {w, 0}, settings);
+    ASSERT_EQ(layout.lines.size(), 3u);
+    const float h = layout.lines[0].height;
+    EXPECT_FLOAT_EQ(layout.lines[1].top, h + 4);
+    EXPECT_FLOAT_EQ(layout.lines[2].top, 2 * (h + 4) + 24);
+    EXPECT_FLOAT_EQ(layout.preferredHeight, 2 * (h + 4) + 24 + h);
+}
+
 TEST_F(TextLayouterTest, LineSpacingTruncationAndPages) {
     TextSettings settings;
     settings.lineSpacing = 10;
