@@ -17,13 +17,20 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DFOGTALK_FUZZ=ON \
   "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" >/dev/null
 targets=(save_loader_fuzz envelope_fuzz content_records_fuzz template_fuzz story_parser_fuzz)
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+if ! cmake --build "$build" -j "$(nproc)" -k 0 --target "${targets[@]}"; then
+  echo "some fuzz targets did not build; the others run" >&2
+fi
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 for target in "${targets[@]}"; do
   name=${target%_fuzz}
   binary=$(find "$build" -name "$target" -type f -perm -u+x | head -n 1)
+  if [ -z "$binary" ]; then
+    echo "== $name: not built"
+    status=1
+    continue
+  fi
   corpus="$build/corpus/$name"
   crashes="$build/crashes/$name"
   mkdir -p "$corpus" "$crashes"
