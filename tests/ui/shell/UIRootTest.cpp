@@ -327,6 +327,20 @@ TEST_F(UIRootTest, TheNotebookButtonPositionIsTakenAtStartUpOneUnitBelow) {
     EXPECT_NEAR(button->Rect().WorldPosition().x, at.x, 1e-4);
 }
 
+TEST_F(UIRootTest, AnIdleMainScreenDrawsNothingAndAFlashDrawsUntilItEnds) {
+    driver->Seconds(1);
+    const int drawn = app->FramesDrawn();
+    driver->Frames(30);
+    EXPECT_EQ(app->FramesDrawn(), drawn);
+    root->ShowScreenEffect();
+    driver->Frames(10);
+    EXPECT_EQ(app->FramesDrawn(), drawn + 10);
+    driver->Seconds(1);
+    const int after = app->FramesDrawn();
+    driver->Frames(30);
+    EXPECT_EQ(app->FramesDrawn(), after);
+}
+
 TEST_F(UIRootTest, NoNewChatStartsByItselfWhileTheScreenIsNotThere) {
     EXPECT_TRUE(root->CanStartNewChatInCurView());
     root->SubInterfaceChat = nullptr;
