@@ -17,7 +17,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DFOGTALK_FUZZ=ON \
   "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" >/dev/null
 targets=(save_loader_fuzz envelope_fuzz content_records_fuzz template_fuzz story_parser_fuzz)
-if ! cmake --build "$build" -j "$(nproc)" -k 0 --target "${targets[@]}"; then
+if ! cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" -- -k 0; then
   echo "some fuzz targets did not build; the others run" >&2
 fi
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
