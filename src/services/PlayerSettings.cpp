@@ -106,6 +106,10 @@ void PlayerSettings::Load() {
 }
 
 bool PlayerSettings::Save() const {
+    // Settings that were never read from a file (the headless driver, most tests) stay in
+    // memory: nothing writes over the player's own file.
+    if (!m_loaded)
+        return true;
     nlohmann::ordered_json j;
     j[KeyPace] = LatinPace(m_values.pace);
     j[KeyTextSize] = m_values.textSize;

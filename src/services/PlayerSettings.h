@@ -50,8 +50,8 @@ public:
     bool IsLoaded() const { return m_loaded; }
     const Values& Get() const { return m_values; }
 
-    // Each stores the value, applies it, writes the file and broadcasts the change; setting
-    // the value it already has does nothing.
+    // Each stores the value, applies it, writes the file (once Load has read it) and
+    // broadcasts the change; setting the value it already has does nothing.
     void SetPace(PaceMode pace);
     void SetTextSize(int step);  // clamped to the steps
     void SetReducedMotion(bool on);

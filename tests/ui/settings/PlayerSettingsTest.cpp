@@ -132,6 +132,13 @@ TEST_F(PlayerSettingsTest, FolderComesFromTheOptionThenTheEnvironment) {
     setenv("HOME", home.c_str(), 1);
 }
 
+// The headless driver never reads the file; what it changes must not land in the player's.
+TEST_F(PlayerSettingsTest, SettingsThatWereNeverReadAreNeverWritten) {
+    Settings().SetNotifications(true);
+    EXPECT_TRUE(Settings().Get().notifications);
+    EXPECT_FALSE(Files::Exists(PlayerSettings::FilePath()));
+}
+
 TEST_F(PlayerSettingsTest, AMissingFolderIsMadeOnTheFirstChange) {
     PlayerSettings::SetConfigDir(m_dir + "/deeper/fogtalk");
     Settings().Load();
