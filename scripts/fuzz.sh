@@ -47,6 +47,15 @@ for target in "${targets[@]}"; do
       -timeout=10 -rss_limit_mb=4096 2>&1 | tee "$build/$name.log" | grep -E "^(#[0-9]+ +DONE|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY)"; then
     :
   fi
+  # With several jobs each worker logs to fuzz-N.log here; keep them with the target.
+  runs=0
+  for log in fuzz-*.log; do
+    [ -f "$log" ] || continue
+    last=$(grep -oE '^#[0-9]+' "$log" | tail -n 1 | tr -d '#')
+    runs=$((runs + ${last:-0}))
+    mv "$log" "$build/$name-$log"
+  done
+  [ "$runs" -gt 0 ] && echo "$name: $runs executions"
   if ls "$crashes"/* >/dev/null 2>&1; then
     echo "$name: crash inputs in $crashes"
     status=1
