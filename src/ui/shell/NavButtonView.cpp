@@ -8,11 +8,6 @@
 
 namespace fog {
 
-NavButtonView::~NavButtonView() {
-    if (m_toggle)
-        m_toggle->OnValueChanged().Remove(m_toggleListener);
-}
-
 void NavButtonView::Init(std::function<void(MainInterfaceType)> callback) {
     ViewBinder bind(GetNode());
     InterfaceType = static_cast<MainInterfaceType>(bind.Int("InterfaceType", 0));

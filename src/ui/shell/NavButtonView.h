@@ -17,8 +17,6 @@ class Toggle;
 // its state, and that reports its interface type when it turns on.
 class NavButtonView : public Component {
 public:
-    ~NavButtonView() override;
-
     // Takes the toggle, shows the picture of its state and keeps the callback.
     void Init(std::function<void(MainInterfaceType)> callback);
     // Turns the toggle on (notifies only when it was off).
@@ -37,6 +35,7 @@ private:
     Color m_offColor = Color::White();
     std::string m_onSprite;
     std::string m_offSprite;
+    // On the same node: its listeners go with it, so only a second Init removes ours.
     Toggle* m_toggle = nullptr;
     int m_toggleListener = 0;
     std::function<void(MainInterfaceType)> m_onToggleOn;
