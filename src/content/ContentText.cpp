@@ -10,7 +10,7 @@
 namespace fog {
 
 std::string ContentText::DialogSheetPath(int dsid, const std::string& fileName) {
-    return "data/ds/" + std::to_string(DialogSheetData::GetCharacterIDFrom(dsid)) + "/" + fileName;
+    return ResourcePaths::DialogSheet(DialogSheetData::GetCharacterIDFrom(dsid), fileName);
 }
 
 std::optional<nlohmann::json> ContentText::ParseObject(std::string_view text) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/ResourcePaths.h"
 #include "core/JsonRecord.h"
 #include "core/Utils.h"
 
@@ -13,12 +14,11 @@ namespace fog {
 struct ContentText {
     ContentText() = delete;
 
-    static constexpr const char* ITEMS = "data/item/items";
-    static constexpr const char* STORY_CONTENTS = "data/story/storycontents";
-    static constexpr const char* CHARACTER_DEFAULT_STATE =
-        "data/DefaultGameState/CharacterDefaultState";
-    static constexpr const char* CHAPTER_DESCRIPTION = "data/DefaultGameState/ChapterDescription";
-    static constexpr const char* GUIDE_DATA = "data/DefaultGameState/GuideData";
+    static constexpr const char* ITEMS = ResourcePaths::ITEMS;
+    static constexpr const char* STORY_CONTENTS = ResourcePaths::STORY_CONTENTS;
+    static constexpr const char* CHARACTER_DEFAULT_STATE = ResourcePaths::CHARACTER_DEFAULT_STATE;
+    static constexpr const char* CHAPTER_DESCRIPTION = ResourcePaths::CHAPTER_DESCRIPTION;
+    static constexpr const char* GUIDE_DATA = ResourcePaths::GUIDE_DATA;
 
     // "data/ds/{character}/{fileName}": where a dialog sheet's text lies.
     static std::string DialogSheetPath(int dsid, const std::string& fileName);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/GameDataHelperData.h"
+#include "content/ResourcePaths.h"
 #include "core/SerializableDictionary.h"
 #include "core/SerializebleHashSet.h"
 
@@ -12,7 +13,7 @@ namespace fog {
 // The content index, loaded once at start from "data/HelpData/GameDataHelpData".
 class GameDataManager {
 public:
-    static constexpr const char* RESOURCE_PATH = "data/HelpData/GameDataHelpData";
+    static constexpr const char* RESOURCE_PATH = ResourcePaths::CONTENT_INDEX;
 
     // Loads the index resource; remembers whether it was found.
     void Init();

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/ResourcePaths.h"
 #include "core/JsonRecord.h"
 
 namespace fog {
@@ -11,7 +12,7 @@ namespace fog {
 // The members' JSON names are the field names (m_...).
 class GameplayConfig {
 public:
-    static constexpr const char* RESOURCE_PATH = "data/HelpData/GameplayConfig";
+    static constexpr const char* RESOURCE_PATH = ResourcePaths::TUNING;
 
     // Reads the tuning values resource over this record; false (and an error under "SYSTEM")
     // when it is missing or is not this record, leaving the values as they were.

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "content/ResourcePaths.h"
 #include "core/CipherSettings.h"
 #include "core/CommonDefine.h"
 #include "core/DebugLogDefine.h"
@@ -113,9 +114,9 @@ bool GameSession::Start(const SessionOptions& options, std::string& error) {
         Resources::Unmount();
         return false;
     }
-    if (!Resources::Exists(CONTENT_INDEX_FILE)) {
-        error =
-            fmt::format("\"{}\" holds no content index ({})", options.resDir, CONTENT_INDEX_FILE);
+    const std::string indexFile = ResourcePaths::File(ResourcePaths::CONTENT_INDEX);
+    if (!Resources::Exists(indexFile)) {
+        error = fmt::format("\"{}\" holds no content index ({})", options.resDir, indexFile);
         Resources::Unmount();
         return false;
     }

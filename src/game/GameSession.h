@@ -43,7 +43,6 @@ struct SessionOptions {
 class GameSession {
 public:
     static constexpr int FRAMES_PER_SECOND = 60;
-    static constexpr const char* CONTENT_INDEX_FILE = "data/HelpData/GameDataHelpData.json";
 
     // Where the game state came from.
     enum class Source { SaveFile, SavePoint, NewGame, Preset };
