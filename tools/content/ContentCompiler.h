@@ -5,6 +5,7 @@
 
 #include "StoryModel.h"
 #include "content/GameDataHelperData.h"
+#include "content/ResourcePaths.h"
 
 namespace fog::content {
 
@@ -18,8 +19,8 @@ struct OutputFile {
 // Turns a checked story into the records the game reads, and derives the content index.
 class ContentCompiler {
 public:
-    static constexpr const char* CONTENT_INDEX = "data/HelpData/GameDataHelpData";
-    static constexpr const char* TUNING = "data/HelpData/GameplayConfig";
+    static constexpr const char* CONTENT_INDEX = ResourcePaths::CONTENT_INDEX;
+    static constexpr const char* TUNING = ResourcePaths::TUNING;
 
     // The derived content index.
     static GameDataHelperData BuildIndex(const StoryModel& model);

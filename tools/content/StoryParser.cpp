@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "Suggestion.h"
+#include "content/ResourcePaths.h"
 #include "core/CommonDefine.h"
 
 namespace fog::content {
@@ -1136,7 +1137,7 @@ void StoryParser::ParseArticle(const Block& block, StoryModel& model) {
         }
     }
     if (a.path.empty())
-        a.path = "data/story/article/" + std::to_string(*id);
+        a.path = ResourcePaths::ARTICLE_FOLDER + std::to_string(*id);
     if (a.data.title.empty())
         m_diag.Error(block.where, "the article has no 'title'");
 
