@@ -135,8 +135,10 @@ int main(int argc, char** argv) {
             std::cerr << kNoDisplay;
             return 1;
         }
-        if (!app.LoadSceneNow(scene))
+        if (!app.LoadSceneNow(scene)) {
+            std::cerr << "fogtalk: no scene \"" << scene << "\" (Start, Main or --gallery)\n";
             return 2;
+        }
         if (!fog::GameScenes::StartError().empty()) {
             std::cerr << "fogtalk: " << fog::GameScenes::StartError() << "\n";
             return 1;

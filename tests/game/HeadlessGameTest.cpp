@@ -15,6 +15,7 @@
 #include "platform/scene/Node.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
+#include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Text.h"
 #include "services/AudioManager.h"
 
@@ -82,6 +83,44 @@ TEST_F(HeadlessGameTest, TapsPressTheRealPointerPathOnNodesTextsAndWords) {
     EXPECT_EQ(panel, 2);
     EXPECT_EQ(left, 1);
     EXPECT_EQ(right, 1);
+}
+
+TEST_F(HeadlessGameTest, ScrollBringsANodeOfALongListIntoViewAndDragMovesIt) {
+    // A 400-unit list at the canvas's middle holding 20 items of 200 units: item 15 lies far
+    // below the canvas.
+    Node* list = m_game->Canvas().CreateChild("List");
+    list->Rect().SetSizeDelta({720, 400});
+    list->AddComponent<Image>();
+    Node* content = list->CreateChild("Content");
+    content->Rect().SetAnchors({0, 1}, {1, 1});
+    content->Rect().SetPivot({0.5f, 1});
+    content->Rect().SetSizeDelta({0, 4000});
+    for (int i = 0; i < 20; ++i) {
+        Node* item = content->CreateChild("Item");
+        item->Rect().SetAnchors({0, 1}, {1, 1});
+        item->Rect().SetPivot({0.5f, 1});
+        item->Rect().SetAnchoredPosition({0, -200.0f * i});
+        item->Rect().SetSizeDelta({0, 200});
+    }
+    auto* scroll = list->AddComponent<ScrollRect>();
+    scroll->SetContent(content);
+    scroll->SetHorizontal(false);
+    scroll->SetMovementType(MovementType::Clamped);
+    m_game->Wait(0.1);
+
+    auto [code, output] = m_game->RunScript(
+        "expect no */Content/Item[15]\n"
+        "scroll */Content/Item[15]\n"
+        "expect */Content/Item[15]\n"
+        "wait 0.5\n"
+        "expect */Content/Item[15]\n"
+        "scroll */Nothing\n");
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(output, "expect failed at 6: scroll */Nothing: no such node\n");
+    const float before = content->Rect().AnchoredPosition().y;
+    std::tie(code, output) = m_game->RunScript("drag */List 0 300 0.2\nwait 1\n");
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_LT(content->Rect().AnchoredPosition().y, before - 100);  // pulled down with the finger
 }
 
 TEST_F(HeadlessGameTest, FailuresNameTheirLineAndTheRunGoesOn) {
