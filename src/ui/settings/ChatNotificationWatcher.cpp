@@ -73,16 +73,27 @@ void ChatNotificationWatcher::Look(bool tell) {
         const ChatCharacterState* chat = gm->ChatMgr->GetCharacterChatState(id);
         if (chat == nullptr)
             continue;
-        Seen now{chat->CurDSId, chat->CurSentenceList.Sentences.size(),
-                 chat->FinishedDialogList.size()};
         Seen& before = m_seen[static_cast<std::size_t>(id)];
-        const bool newLine = now.dsid != 0 && now.dsid == before.dsid && now.shown > before.shown;
-        const bool firstLine = now.dsid != 0 && now.dsid != before.dsid && now.shown > 0;
-        before = now;
-        if (!tell || !(newLine || firstLine))
+        // The lines since the last look: the rest of the sheet seen then (it may have ended
+        // in between, its last line with it), then those of the sheet now in progress.
+        int dsid = 0;
+        int sentenceId = -1;
+        auto take = [&](int sheet, const std::vector<int>& shown, std::size_t from) {
+            if (shown.size() > from) {
+                dsid = sheet;
+                sentenceId = shown.back();
+            }
+        };
+        if (before.dsid != 0 && before.dsid != chat->CurDSId) {
+            if (const auto* list = chat->GetChatSentences(before.dsid))
+                take(before.dsid, list->Sentences, before.shown);
+            before = Seen{};
+        }
+        take(chat->CurDSId, chat->CurSentenceList.Sentences, before.shown);
+        before = Seen{chat->CurDSId, chat->CurSentenceList.Sentences.size()};
+        if (!tell || dsid == 0)
             continue;
-        const SentenceData* sentence =
-            gm->ChatMgr->GetSentenceData(now.dsid, chat->CurSentenceList.Sentences.back());
+        const SentenceData* sentence = gm->ChatMgr->GetSentenceData(dsid, sentenceId);
         if (sentence == nullptr || sentence->GetActorType() != ActorType::ACTOR_AI)
             continue;
         notify(id, std::string(CommonDefine::CharacterName(id)),

@@ -24,11 +24,10 @@ public:
     void Update() override;
 
 private:
-    // Sentences seen per character: a new one is one more than last time.
+    // The sheet a character was in at the last look and how many of its lines were shown.
     struct Seen {
         int dsid = 0;
         std::size_t shown = 0;
-        std::size_t finished = 0;
     };
     void Look(bool tell);
 

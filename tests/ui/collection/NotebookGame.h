@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/HeadlessGame.h"
@@ -31,8 +32,10 @@ namespace fog::test {
 class NotebookGame {
 public:
     // A fresh data folder and config folder, unless given (a restart keeps both).
+    // The player's settings are read from the config folder, as the game does at start; a
+    // pace given here overrides theirs, as --pace does.
     explicit NotebookGame(std::string dataDir = {}, std::string configDir = {},
-                          PaceMode pace = PaceMode::Real)
+                          std::optional<PaceMode> pace = std::nullopt)
         : m_dataDir(dataDir.empty() ? TempDir("fogtalk-notebook-data") : dataDir),
           m_configDir(configDir.empty() ? TempDir("fogtalk-notebook-config") : configDir),
           m_ownsFolders(dataDir.empty()) {
@@ -44,7 +47,7 @@ public:
         options.dataDir = m_dataDir;
         options.now = DateTime::FromCivil(2040, 1, 1, 10, 0, 0);
         options.startAt = HeadlessOptions::StartAt::Main;
-        options.pace = pace;
+        options.pace = pace.value_or(PlayerSettings::Instance().Get().pace);
         m_game = std::make_unique<HeadlessGame>(options);
         if (m_game->Ok())
             m_game->Wait(0.2);  // the main screen's creation steps
@@ -60,6 +63,9 @@ public:
     }
     NotebookGame(const NotebookGame&) = delete;
     NotebookGame& operator=(const NotebookGame&) = delete;
+
+    // The folders outlive this game, for the next launch; the caller removes them.
+    void KeepFolders() { m_ownsFolders = false; }
 
     static std::string TempDir(const char* prefix) {
         std::string pattern =
