@@ -38,6 +38,10 @@ class Text;
 class UIRoot : public Component, public IUIRoot {
 public:
     static constexpr const char* kTemplate = "Prefabs/UI/Main/UIRoot";
+    // The interfaces fill the canvas below the title bar; while the navigation bar shows it
+    // covers their lowest kNavBarHeight units (a screen keeps its own controls above it).
+    static constexpr float kTitleBarHeight = 120.0f;
+    static constexpr float kNavBarHeight = 120.0f;
 
     static UIRoot* Instance() { return s_instance; }
     // Builds the main scene's template under `parent` (the main screen with its common window

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,19 +106,19 @@ TEST_F(CommonWindowTest, OneWindowAtATimeInTheTemplateOfTheKindAskedFor) {
 
 TEST_F(CommonWindowTest, TheOtherWindowsOpenOnceEach) {
     struct Case {
-        void (CommonWindowMgr::*open)();
+        std::function<void(CommonWindowMgr&)> open;
         const char* name;
         const char* close;
     };
     const Case cases[] = {
-        {&CommonWindowMgr::ShowProducerListWin, "ProducerListWindow", "Panel/Ok"},
-        {&CommonWindowMgr::ShowPlayTipsWin, "PlayTipsWindow", "Panel/Close"},
-        {&CommonWindowMgr::ShowQuitWin, "QuitWindow", "Panel/Stay"},
+        {[](CommonWindowMgr& m) { m.ShowProducerListWin(); }, "ProducerListWindow", "Panel/Ok"},
+        {[](CommonWindowMgr& m) { m.ShowPlayTipsWin(); }, "PlayTipsWindow", "Panel/Close"},
+        {[](CommonWindowMgr& m) { m.ShowQuitWin(); }, "QuitWindow", "Panel/Stay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        (mgr->*c.open)();
-        (mgr->*c.open)();
+        c.open(*mgr);
+        c.open(*mgr);
         driver->Frames(1);
         Node* windows = driver->Find("UIRoot/Windows");
         int count = 0;
