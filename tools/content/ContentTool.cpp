@@ -27,7 +27,8 @@ constexpr const char* kUsage =
     "       fogtalk-content media SRC   (voice, picture and music names, one a line)\n"
     "       fogtalk-content stats SRC   (Hanzi, clues, sheets per character, what is unused)\n"
     "       fogtalk-content pace SRC [--cpm HANZI_A_MINUTE] [--start HH:MM] [--wait SECONDS]\n"
-    "       fogtalk-content graph SRC OUT.svg   (OUT.dot writes the Graphviz source)\n";
+    "       fogtalk-content graph SRC OUT.svg [--chapter N|prologue] [--character NAME]\n"
+    "                                 (OUT.dot writes the Graphviz source)\n";
 
 void Print(const Diagnostics& diagnostics, std::ostream& err) {
     for (const auto& line : diagnostics.Lines())
@@ -244,16 +245,30 @@ int ContentTool::Pace(const std::vector<std::string>& args, std::ostream& out, s
 int ContentTool::Graph(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> positional;
     std::vector<std::pair<std::string, std::string>> options;
-    if (!SplitArgs(args, positional, options, err) || positional.size() != 2 || !options.empty()) {
+    if (!SplitArgs(args, positional, options, err) || positional.size() != 2) {
         err << kUsage;
         return 2;
+    }
+    ContentGraph::Filter filter;
+    for (const auto& [name, value] : options) {
+        if (name == "--chapter" && value == "prologue") {
+            filter.chapter = 0;
+        } else if (name == "--chapter" && !value.empty() &&
+                   value.find_first_not_of("0123456789") == std::string::npos) {
+            filter.chapter = std::stoi(value);
+        } else if (name == "--character" && StoryParser::ParseCharacter(value)) {
+            filter.character = *StoryParser::ParseCharacter(value);
+        } else {
+            err << "fogtalk-content: bad option " << name << " " << value << "\n" << kUsage;
+            return 2;
+        }
     }
     Diagnostics diagnostics;
     const StoryModel model = Load(positional[0], diagnostics);
     Print(diagnostics, err);
     if (model.sheets.empty() && model.articles.empty() && diagnostics.HasErrors())
         return 1;
-    const std::string dot = ContentGraph::ToDot(model);
+    const std::string dot = ContentGraph::ToDot(model, filter);
     const std::string& target = positional[1];
     std::string error;
     if (std::filesystem::path(target).extension() == ".dot") {

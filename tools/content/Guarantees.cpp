@@ -358,9 +358,12 @@ std::string Guarantees::PathTo(int dsid) const {
         kind = nextKind;
         id = nextId;
     }
-    std::string out;
-    for (auto it = steps.rbegin(); it != steps.rend(); ++it)
-        out += (out.empty() ? "" : " → ") + *it;
+    // The last steps are the ones that matter; a long way starts with "…".
+    constexpr std::size_t kShown = 8;
+    std::string out = steps.size() > kShown ? "… → " : "";
+    const std::size_t shown = std::min(steps.size(), kShown);
+    for (std::size_t k = shown; k-- > 0;)
+        out += steps[k] + (k == 0 ? "" : " → ");
     return out;
 }
 

@@ -54,7 +54,7 @@ public:
     bool Has(const Facts& facts, Fact fact, int id) const { return facts.count(Of(fact, id)); }
 
     // "N:1:main → article 1001 → 苏岚:2:branch": one way of play to the sheet, following the
-    // first condition it waits for.
+    // first condition it waits for; the last eight steps of a longer way, after "…".
     std::string PathTo(int dsid) const;
 
     // The article an item hides in (0: none).

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/EncryptHelper.h"
+#include "core/Utils.h"
 
 namespace fog::content {
 
@@ -85,9 +86,7 @@ bool ResourceWriter::Write(const std::string& root, const std::vector<OutputFile
             std::string envelope = EncryptHelper::EncryptDES(f.json);
             if (envelope == f.json)
                 return fail("cannot encipher " + f.path + " with the configured key");
-            nlohmann::ordered_json j;
-            j["content"] = std::move(envelope);
-            text = j.dump();
+            text = Utils::ContentTextFile(envelope);
         }
         // Every path starts with "data/"; the staging folder stands in for it.
         const std::string relative = f.path.substr(f.path.find('/') + 1);

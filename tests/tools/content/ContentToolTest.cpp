@@ -276,5 +276,34 @@ TEST(ContentTool, GraphWritesTheStoryStructure) {
     EXPECT_NE(ReadText(svg).find("<svg"), std::string::npos);
 }
 
+TEST(ContentTool, GraphDrawsEvidenceGatesAndOneCharacter) {
+    StoryFixture story;
+    story.Set("x.txt",
+              "=== sheet N:6:main\nstart: character\nafter-sheet: N:1:main\naffinity: 2\n\n"
+              "N: 哪个？\n> 这个 | evidence 10001 20001 | answer 20001\n  right:\n    N: 对。\n"
+              "  wrong:\n    N: 不对。\n\n"
+              "=== item 20009\ntitle: 没人给的线索\n");
+    const std::string src = story.Write();
+    const fs::path dot = fs::path(story.Root()) / "story.dot";
+    ASSERT_EQ(Tool({"graph", src, dot.string()}).code, 0);
+    const std::string text = ReadText(dot);
+    for (const char* expected :
+         {"i20001 -> s393473 [color=purple, penwidth=2, arrowhead=diamond, label=\"answer\"]",
+          "i10001 -> s393473 [color=purple, style=dotted, arrowhead=odiamond, "
+          "label=\"evidence\"]",
+          "character\\naffinity ≥ 2\", peripheries=2",
+          "i20009 [shape=ellipse, style=filled, fillcolor=lightyellow, color=red"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+
+    // One character: their sheets, the articles they wait for, the clues they touch.
+    ASSERT_EQ(Tool({"graph", src, dot.string(), "--character", "周可可"}).code, 0);
+    const std::string keke = ReadText(dot);
+    EXPECT_NE(keke.find("s66305 ["), std::string::npos) << keke;
+    EXPECT_NE(keke.find("a1001 ["), std::string::npos) << keke;
+    EXPECT_EQ(keke.find("s65793 ["), std::string::npos) << keke;
+    EXPECT_EQ(keke.find("i20009 ["), std::string::npos) << keke;
+    EXPECT_EQ(Tool({"graph", src, dot.string(), "--character", "路人"}).code, 2);
+}
+
 }  // namespace
 }  // namespace fog::content
