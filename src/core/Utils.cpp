@@ -28,13 +28,17 @@ std::string Utils::GetJsonFileText(std::string_view path) {
     if (!text)
         return {};
     const auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("content") ||
-        !json["content"].is_string()) {
+    if (json.is_discarded() || !json.is_object() || !json.contains(CONTENT_MEMBER) ||
+        !json[CONTENT_MEMBER].is_string()) {
         Logger::Error(DebugLogDefine::SYSTEM, "Content text {0} has no \"content\" string",
                       std::string(path));
         return {};
     }
-    return EncryptHelper::DecryptDES(json["content"].get_ref<const std::string&>());
+    return EncryptHelper::DecryptDES(json[CONTENT_MEMBER].get_ref<const std::string&>());
+}
+
+std::string Utils::ContentTextFile(std::string_view envelope) {
+    return nlohmann::json{{CONTENT_MEMBER, envelope}}.dump();
 }
 
 std::string Utils::GetDesignerRecordText(std::string_view path) {

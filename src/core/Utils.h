@@ -14,6 +14,10 @@ public:
     // returned as it is (after DecryptDES's "catch"), so plain JSON there reads as such. A
     // resource that is not a content text object logs an error and yields "".
     static std::string GetJsonFileText(std::string_view path);
+    // The member of a content text that holds its envelope, and the file text for one: what
+    // the content tools write and GetJsonFileText reads.
+    static constexpr const char* CONTENT_MEMBER = "content";
+    static std::string ContentTextFile(std::string_view envelope);
 
     // A designer record (the content index, the tuning values): plain JSON at "<path>.json";
     // empty when missing.
