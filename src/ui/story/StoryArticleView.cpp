@@ -176,6 +176,7 @@ void StoryArticleView::Load(int chapterId, int itemId, bool showHint) {
     m_showHint = gm.PlayerMgr->ShowHintChapterId() == chapterId ? true : showHint;
     m_chapterId = chapterId;
     m_showItemId = itemId;
+    m_laidOut = false;
     TakeScrollRange();
 
     StoryData data;
@@ -209,6 +210,7 @@ void StoryArticleView::Load(int chapterId, int itemId, bool showHint) {
         m_bigThink->SetState(StoryThinkTool::State::Recover);
     m_tasks.AtEndOfFrame([this] {
         UpdateItemAndTermShow();
+        m_laidOut = true;
         m_tasks.AtEndOfFrame([this] { FirstUpdate(); });
     });
     m_tasks.After(0.2, [this] { ItemCollectGuide(); });
@@ -373,8 +375,10 @@ void StoryArticleView::UpdateFinishTip(bool fromRefresh) {
 void StoryArticleView::OnVerticalValueChange() {
     if (!IsShow)
         return;
-    if (m_scrollBar && m_scrollBar->Value() < m_bgmPosition && !StoryAudio::IsPlaying() &&
-        !m_bJumpToItem) {
+    // Until the body has been laid out the scrollbar reads the empty content's 0, which
+    // would start the music the moment an article opens.
+    if (m_laidOut && m_scrollBar && m_scrollBar->Value() < m_bgmPosition &&
+        !StoryAudio::IsPlaying() && !m_bJumpToItem) {
         StoryAudio::PlayStoryMusic();
     }
     if (!IsGuideDone(3) && (m_guideTermInMiddle.x != 0 || m_guideTermInMiddle.y != 0) &&

@@ -156,6 +156,7 @@ private:
     bool m_bJumpToItem = false;
 
     bool m_bound = false;
+    bool m_laidOut = false;  // the first refresh after a load has run
     std::vector<std::pair<const char*, Messenger::ListenerId>> m_listeners;
     StoryTasks m_tasks;
 };

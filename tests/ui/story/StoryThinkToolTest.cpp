@@ -1,0 +1,90 @@
+// The think tools' buttons and the scan ripple in the reader.
+#include <vector>
+
+#include "platform/scene/Node.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+#include "rules/GameplayManager.h"
+#include "rules/PlayerStateManager.h"
+#include "ui/story/StoryArticleView.h"
+#include "ui/story/StoryBigThink.h"
+#include "ui/story/StoryScreenTest.h"
+#include "ui/story/StorySmallThink.h"
+#include "ui/story/StoryTermScanEffect.h"
+
+namespace fog::test {
+namespace {
+
+using State = StoryThinkTool::State;
+
+class StoryThinkToolTest : public StoryScreenTest {};
+
+TEST_F(StoryThinkToolTest, ButtonsRecoverWithTheCoolDownAcrossARestart) {
+    OpenArticle(1001);
+    StorySmallThink* small = Reader().SmallThink();
+    StoryBigThink* big = Reader().BigThink();
+    EXPECT_EQ(small->GetState(), State::Standby);
+    EXPECT_EQ(big->GetState(), State::Standby);
+
+    // Arming one tool stands the other by; a second press disarms.
+    ASSERT_TRUE(Tap("*/Tools/Big/Btn"));
+    EXPECT_EQ(big->GetState(), State::On);
+    ASSERT_TRUE(Tap("*/Tools/Small/Btn"));
+    EXPECT_EQ(small->GetState(), State::On);
+    EXPECT_EQ(big->GetState(), State::Standby);
+    EXPECT_EQ(Reader().OpState(), StoryArticleView::OperationState::SmallThink);
+    ASSERT_TRUE(Tap("*/Tools/Small/Btn"));
+    EXPECT_EQ(small->GetState(), State::Standby);
+    EXPECT_EQ(Reader().OpState(), StoryArticleView::OperationState::Reading);
+
+    // A tap on the body with nothing armed does nothing; armed, it spends the tool.
+    ASSERT_TRUE(Tap("*/Scroll/Content/Body"));
+    EXPECT_TRUE(GameplayManager::Instance()->PlayerMgr->IsSmallThinkOk());
+    ASSERT_TRUE(Tap("*/Tools/Small/Btn"));
+    ASSERT_TRUE(Tap("*/Scroll/Content/Body"));
+    EXPECT_FALSE(GameplayManager::Instance()->PlayerMgr->IsSmallThinkOk());
+    Wait(1.0 / 60);
+    EXPECT_EQ(small->GetState(), State::Recover);
+    EXPECT_FALSE(small->Btn()->Interactable());
+    EXPECT_LT(small->Img()->FillAmount(), 0.1f);
+    small->SetIsOn(true);  // ignored while recovering
+    EXPECT_EQ(small->GetState(), State::Recover);
+    Wait(15);
+    EXPECT_NEAR(small->Img()->FillAmount(), 0.5f, 0.05f);
+
+    // The cool-down's end is saved: ten seconds away leave it recovering, nearly full.
+    Wait(5);
+    Restart(5);
+    OpenArticle(1001);
+    small = Reader().SmallThink();
+    EXPECT_EQ(small->GetState(), State::Recover);
+    EXPECT_GT(small->Img()->FillAmount(), 0.8f);
+    EXPECT_EQ(Reader().BigThink()->GetState(), State::Standby);
+    Wait(5);
+    EXPECT_EQ(small->GetState(), State::Standby);
+    EXPECT_FLOAT_EQ(small->Img()->FillAmount(), 1.0f);
+    EXPECT_TRUE(small->Btn()->Interactable());
+}
+
+TEST_F(StoryThinkToolTest, RippleRunsTheLatestCallbackAndHidesAfterTheLastPlay) {
+    OpenArticle(1001);
+    StoryTermScanEffect& ripple = *Reader().ScanEffect();
+    std::vector<char> calls;
+    ripple.Play(3, {10, 20}, [&] { calls.push_back('a'); });
+    EXPECT_TRUE(ripple.IsShowing());
+    EXPECT_FLOAT_EQ(ripple.Rect().LocalScale().x, 3.0f);
+    Wait(0.5);
+    ripple.PlayFullScreen([&] { calls.push_back('b'); });
+    EXPECT_FLOAT_EQ(ripple.Rect().LocalScale().x, 22.0f);
+    EXPECT_FLOAT_EQ(ripple.Rect().LocalPosition().y, -140.0f);
+    Wait(0.4);
+    EXPECT_EQ(calls, std::vector<char>{'b'});
+    Wait(0.5);
+    EXPECT_EQ(calls, (std::vector<char>{'b', 'b'}));
+    EXPECT_TRUE(ripple.IsShowing());  // 0.9 s after the second
+    Wait(0.4);
+    EXPECT_FALSE(ripple.IsShowing());
+}
+
+}  // namespace
+}  // namespace fog::test
