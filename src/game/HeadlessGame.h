@@ -16,8 +16,10 @@
 //     Node* story = game.Find("*/Toggles/Story");   // script target syntax, see UiTarget.h
 //     ASSERT_TRUE(game.Driver().Tap(*story));    // the real pointer path, hit test included
 //     EXPECT_TRUE(game.IsVisible("*/StoryInterface"));
-//     auto [code, output] = game.RunScript("tap */Toggles/Chat\nexpect text */MavTitle
-//     \"雾语\"\n"); EXPECT_EQ(code, 0) << output;
+//     auto [code, output] =
+//         game.RunScript("tap */Toggles/Chat\nexpect text */Header/Title \"雾语\"\n");
+//     EXPECT_EQ(code, 0) << output;
+//     AudioManager::TakeRequestLog();            // or the script's `sounds`
 //
 // The game's log lines ("log: TAG: message") and each failed expectation
 // ("expect failed at LINE: COMMAND: why") go to options.out, or are kept for TakeOutput().
@@ -25,7 +27,10 @@
 // script is wrong (nothing is run then; each wrong line is named).
 //
 // Only one HeadlessGame may live at a time (the game's managers are process-wide). The
-// canvas is 720 × 1280 units drawn at scale 1, so canvas units are window pixels here.
+// canvas is 720 × 1280 units drawn at scale 1, so canvas units are window pixels here. The
+// random source is seeded with options.seed (1 unless set), the pace is options.pace, and
+// the player's settings file is not read, so runs repeat exactly. Every UiTestDriver call
+// (Tap, Drag, Frames…) runs whole game frames: the wall clock moves with them.
 //
 // Scripts (`fogtalk --ui-script FILE`) take one command a line, `#` starting a comment:
 //   wait S | until TARGET [S] | tap TARGET ["words"] | press TARGET S |
