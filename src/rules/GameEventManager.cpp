@@ -6,12 +6,12 @@
 #include "core/CommonDefine.h"
 #include "core/DebugLogDefine.h"
 #include "core/EventNames.h"
-#include "rules/GameplayManager.h"
 #include "platform/base/Logger.h"
 #include "platform/base/Random.h"
 #include "platform/base/WallClock.h"
 #include "rules/CharacterStateManager.h"
 #include "rules/ChatStateManager.h"
+#include "rules/GameplayManager.h"
 #include "rules/ItemStateManager.h"
 #include "rules/Pace.h"
 #include "rules/ScreenSeams.h"
@@ -330,6 +330,23 @@ void GameEventManager::GetHaveAIShakeDs() {
         const DsBaseInfo* info = Gm().GameDataMgr.GetDsBaseInfo(e.dsid);
         if (e.dsid == FIRST_SHAKE_DS || (info != nullptr && StoryConditionHolds(*info)))
             IsCanShake = true;
+    }
+}
+
+void GameEventManager::CatchUpWithPace() {
+    if (m_state == nullptr || Pace::Get() == PaceMode::Real)
+        return;
+    const DateTime now = WallClock::Now();
+    for (AIDsEvent& e : m_state->WaitToTriggerAIDsEventList.list) {
+        if (e.edittag == TAG_SHAKE || !(now < e.triggerTime.Time))
+            continue;
+        const DsBaseInfo* info = Gm().GameDataMgr.GetDsBaseInfo(e.dsid);
+        const bool window = info && info->begintime != -1 && info->entime != -1;
+        const DateTime latest =
+            window ? now.AddSeconds(-1)
+                   : now.AddSeconds(Pace::CharacterWait(e.triggerTime.Time.SecondsSince(now)));
+        if (latest < e.triggerTime.Time)
+            e.triggerTime = SerializebleDateTime(latest);
     }
 }
 

@@ -46,6 +46,9 @@ public:
     // Sets IsCanShake when a shake sheet waits; never clears it.
     void GetHaveAIShakeDs();
     bool WaitToTriggerItemDsHsContainsDs(int dsid) const;
+    // A faster pace chosen during play also shortens the waits of the sheets already
+    // scheduled (shake sheets wait for their shake whatever the pace).
+    void CatchUpWithPace();
 
     const GameEventState& State() const { return *m_state; }
 

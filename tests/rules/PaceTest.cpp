@@ -134,6 +134,45 @@ TEST_F(PaceTest, BlockedStartIsRetriedSoonerOnlyAtInstantPace) {
     }
 }
 
+TEST_F(PaceTest, AFasterPaceChosenDuringPlayShortensWhatIsAlreadyScheduled) {
+    const std::pair<PaceMode, double> cases[] = {
+        {PaceMode::Real, 300.0},
+        {PaceMode::Compact, Pace::CompactWaitCap},
+        {PaceMode::Instant, -1.0},
+    };
+    for (const auto& [mode, wait] : cases) {
+        SCOPED_TRACE(Pace::Name(mode));
+        RulesTest::TearDown();
+        SetUp();
+        Pace::Set(PaceMode::Real);  // scheduled at the written pace, then sped up
+        root.CanStart = false;
+        DsBaseInfo late = Info(Ds(1, 2));
+        late.aidelay = 300;
+        AddLinearSheet(late, {"晚点再说"});
+        DsBaseInfo evening = Info(Ds(2, 3));
+        evening.begintime = 20;
+        evening.entime = 22;
+        AddLinearSheet(evening, {"晚上好"});
+        DsBaseInfo shake = Info(Ds(3, 10));
+        shake.edittag = GameEventManager::TAG_SHAKE;
+        shake.aidelay = 300;
+        AddLinearSheet(shake, {"摇一摇"});
+        Start();
+        Pace::Set(mode);
+        Gm().EventMgr->CatchUpWithPace();
+        auto due = [&](int dsid) {
+            for (const AIDsEvent& e : Gm().State().Event.WaitToTriggerAIDsEventList.list) {
+                if (e.dsid == dsid)
+                    return e.triggerTime.Time.SecondsSince(Now());
+            }
+            return -1000.0;
+        };
+        EXPECT_NEAR(due(Ds(1, 2)), wait, 0.01);
+        EXPECT_EQ(due(Ds(2, 3)) < 0, mode != PaceMode::Real);
+        EXPECT_NEAR(due(Ds(3, 10)), 300.0, 0.01);
+    }
+}
+
 TEST(PaceParseTest, TakesTheChineseAndTheLatinNamesOnly) {
     const std::pair<const char*, PaceMode> accepted[] = {
         {"真实", PaceMode::Real}, {"紧凑", PaceMode::Compact},    {"即时", PaceMode::Instant},

@@ -10,6 +10,7 @@
 #include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/Toggle.h"
+#include "rules/GameEventManager.h"
 #include "rules/GameplayManager.h"
 #include "rules/PlayerStateManager.h"
 #include "services/AudioManager.h"
@@ -131,8 +132,11 @@ void SettingWindow::SetQuietly(Toggle* toggle, bool on) {
 }
 
 void SettingWindow::OnPace(int index, bool on) {
-    if (on && index >= 0 && index < static_cast<int>(std::size(kPaces)))
-        PlayerSettings::Instance().SetPace(kPaces[index]);
+    if (!on || index < 0 || index >= static_cast<int>(std::size(kPaces)))
+        return;
+    PlayerSettings::Instance().SetPace(kPaces[index]);
+    if (GameplayManager* gm = GameplayManager::Instance(); gm && gm->EventMgr)
+        gm->EventMgr->CatchUpWithPace();
 }
 
 void SettingWindow::OnTextSize(int index, bool on) {
