@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -55,7 +54,13 @@ struct Face {
     FaceFile bold;
     bool syntheticBold = false;
     MetricFace metrics[2];
-    std::map<std::pair<bool, int>, TTF_Font*> renderFonts;
+    // One hinted font per style, set to the size asked for last: a CJK face holds megabytes
+    // of tables, so a face per pixel size would cost that much per size drawn.
+    struct RenderFace {
+        TTF_Font* font = nullptr;
+        int size = 0;
+    };
+    RenderFace renderFonts[2];
 };
 
 struct State {
@@ -74,9 +79,9 @@ struct State {
                 if (m.font)
                     TTF_CloseFont(m.font);
             }
-            for (auto& [key, font] : face.renderFonts) {
-                if (font)
-                    TTF_CloseFont(font);
+            for (auto& r : face.renderFonts) {
+                if (r.font)
+                    TTF_CloseFont(r.font);
             }
         }
     }
@@ -158,11 +163,11 @@ void CloseFace(Face& face) {
             TTF_CloseFont(m.font);
         m = MetricFace{};
     }
-    for (auto& [key, font] : face.renderFonts) {
-        if (font)
-            TTF_CloseFont(font);
+    for (auto& r : face.renderFonts) {
+        if (r.font)
+            TTF_CloseFont(r.font);
+        r = {};
     }
-    face.renderFonts.clear();
     face.resolved = false;
     face.available = false;
     face.useSans = false;
@@ -371,16 +376,22 @@ TTF_Font* FontLibrary::RenderFont(bool bold, int pixelSize, FontFace face) {
     Face& s = Use(face);
     if (!s.available || pixelSize <= 0)
         return nullptr;
-    auto key = std::make_pair(bold, pixelSize);
-    auto it = s.renderFonts.find(key);
-    if (it != s.renderFonts.end())
-        return it->second;
-    const FaceFile& file = (bold && !s.syntheticBold) ? s.bold : s.regular;
-    TTF_Font* f = OpenFace(file, pixelSize, bold && s.syntheticBold);
-    if (!f)
-        Logger::Error(kTag, "Font {0} cannot be opened: {1}", file.path, TTF_GetError());
-    s.renderFonts.emplace(key, f);
-    return f;
+    Face::RenderFace& r = s.renderFonts[bold ? 1 : 0];
+    if (!r.font) {
+        const FaceFile& file = (bold && !s.syntheticBold) ? s.bold : s.regular;
+        r.font = OpenFace(file, pixelSize, bold && s.syntheticBold);
+        if (!r.font) {
+            Logger::Error(kTag, "Font {0} cannot be opened: {1}", file.path, TTF_GetError());
+            return nullptr;
+        }
+        r.size = pixelSize;
+    }
+    if (r.size != pixelSize) {
+        if (TTF_SetFontSize(r.font, pixelSize) != 0)
+            return nullptr;
+        r.size = pixelSize;
+    }
+    return r.font;
 }
 
 int FontLibrary::Generation() {

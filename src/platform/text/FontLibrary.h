@@ -37,8 +37,10 @@ public:
     // Positive, below the baseline.
     static float Descent(bool bold, float fontSize, FontFace face = FontFace::Sans);
 
-    // The face for rasterising at a pixel size (hinted, cached; bold without a bold file is
-    // the regular face with the bold style). nullptr when no font is available.
+    // The face for rasterising at a pixel size (hinted; bold without a bold file is the
+    // regular face with the bold style). One font per face and style is kept and set to the
+    // size asked for, so the pointer serves until the next call. nullptr when no font is
+    // available.
     static TTF_Font* RenderFont(bool bold, int pixelSize, FontFace face = FontFace::Sans);
 
     // Changes with every font switch, so caches keyed by glyphs know when to drop.
