@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "OptimisticPlay.h"
+#include "StoryStats.h"
 #include "Suggestion.h"
 #include "core/CommonDefine.h"
 
@@ -58,6 +59,7 @@ void StoryChecker::Check(const StoryModel& model) {
     const OptimisticPlay play = OptimisticPlay::Run(model, 0, never);
     CheckReachability(model, play);
     CheckEvidence(model, play, facts);
+    CheckKnowledge(model, play, facts);
     CheckEnd(model, play);
 }
 
@@ -545,6 +547,49 @@ std::unordered_set<int> StoryChecker::CheckDeaths(const StoryModel& model, Guara
         }
     }
     return never;
+}
+
+void StoryChecker::CheckKnowledge(const StoryModel& model, const OptimisticPlay& play,
+                                  Guarantees& facts) {
+    using Fact = Guarantees::Fact;
+    // Things, not people: the player may name a person they have only heard of.
+    std::vector<const ItemSource*> things;
+    for (const auto& i : model.items)
+        if (!i.data.isdir && StoryStats::Hanzi(i.data.title) >= 2)
+            things.push_back(&i);
+    for (const auto& s : model.sheets) {
+        if (!play.sheets.count(s.data.dsid))
+            continue;
+        for (std::size_t r = 0; r < s.data.sentences.size(); ++r) {
+            const auto& line = s.data.sentences[r];
+            if (line.type != 0)
+                continue;
+            const std::string text = line.text + "\n" + line.optiontext;
+            std::optional<Guarantees::Facts> known;
+            for (const ItemSource* item : things) {
+                if (text.find(item->data.title) == std::string::npos)
+                    continue;
+                if (!known)
+                    known = facts.Closure(facts.Before(s.data.dsid, static_cast<int>(r)));
+                const int id = item->data.itemid;
+                if (facts.Has(*known, Fact::ItemCollected, id) ||
+                    facts.Has(*known, Fact::ItemUnlocked, id))
+                    continue;
+                // The words may be known from an article already open.
+                const bool read = std::any_of(
+                    model.articles.begin(), model.articles.end(), [&](const ArticleSource& a) {
+                        return facts.Has(*known, Fact::ArticleUnlocked, a.data.chapterid) &&
+                               a.data.text.find(item->data.title) != std::string::npos;
+                    });
+                if (read)
+                    continue;
+                m_diag.Warning(s.sentenceSources[r].where,
+                               fmt::format("the player names '{0}' (item {1}), which they may not "
+                                           "have seen yet: on the way {2} nothing has shown it",
+                                           item->data.title, id, facts.PathTo(s.data.dsid)));
+            }
+        }
+    }
 }
 
 void StoryChecker::CheckEnd(const StoryModel& model, const OptimisticPlay& play) {

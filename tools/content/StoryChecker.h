@@ -35,6 +35,8 @@ private:
     void CheckEvidence(const StoryModel& model, const OptimisticPlay& play, Guarantees& facts);
     // Sheets that can start only after their character has died; returns them.
     std::unordered_set<int> CheckDeaths(const StoryModel& model, Guarantees& facts);
+    // A player's line that names an item the player may not have seen yet.
+    void CheckKnowledge(const StoryModel& model, const OptimisticPlay& play, Guarantees& facts);
     // The sheet marked as the story's end can be reached.
     void CheckEnd(const StoryModel& model, const OptimisticPlay& play);
 

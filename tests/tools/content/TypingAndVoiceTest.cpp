@@ -120,5 +120,29 @@ TEST(VoiceLint, WarnsAboutLinesOutOfVoice) {
             file + ":15:1: warning: 周可可 never writes ， (" + rules + ":13)"}));
 }
 
+// The player names the ticket before anything has shown it; once its article is open they
+// may, and a person (a folder) they may always name.
+TEST(KnowledgeLint, WarnsWhenThePlayerNamesWhatTheyHaveNotSeen) {
+    StoryFixture story;
+    story.Set("x.txt",
+              "=== item 20002\ntitle: 船票\nunlocked: yes\n\n"
+              "=== article 2001\ntitle: 二\n\n<clue itemid=20002>票</clue>\n\n"
+              "=== sheet N:2:main\nstart: character\nafter-article: 1001\nopens: 2001\n\n"
+              "N: 还有事吗？\n> 船票在哪？\n> 叶秋云在哪？\nN: 读吧。\n\n"
+              "=== sheet N:3:main\nstart: character\nafter-article: 2001\n\n"
+              "N: 读完了？\n> 船票我看到了。\n");
+    Diagnostics diag;
+    ContentTool::Load(story.Write(), diag);
+    std::vector<std::string> warnings;
+    for (const auto& l : diag.Lines())
+        if (l.find("warning") != std::string::npos)
+            warnings.push_back(l);
+    EXPECT_EQ(warnings, std::vector<std::string>{
+                            story.Shown("x.txt") +
+                            ":16:1: warning: the player names '船票' (item 20002), which they may "
+                            "not have seen yet: on the way N:1:main → article 1001 → N:2:main "
+                            "nothing has shown it"});
+}
+
 }  // namespace
 }  // namespace fog::content
