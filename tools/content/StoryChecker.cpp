@@ -546,6 +546,14 @@ std::unordered_set<int> StoryChecker::CheckDeaths(const StoryModel& model, Guara
                 fmt::format("sheet:{0}", dsid), {});
         }
     }
+    // The dead man's switch speaks after its character has died, never before.
+    for (const auto& s : model.sheets)
+        if (s.data.dsid == resurrection &&
+            !facts.Has(facts.AtStart(resurrection), Fact::SheetStarted, 5308673))
+            m_diag.Warning(s.where, fmt::format("the resurrection sheet may start before {0} dies: "
+                                                "make it wait for sheet {1} ({2})",
+                                                CommonDefine::CharacterName(5), SheetName(5308673),
+                                                facts.PathTo(resurrection)));
     return never;
 }
 

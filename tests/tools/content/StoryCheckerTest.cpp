@@ -326,6 +326,25 @@ TEST(StoryChecker, RefusesEvidenceThatComesOnlyAfterTheQuestion) {
         EXPECT_EQ(line.find("the answer 20001"), std::string::npos) << line;
 }
 
+TEST(StoryChecker, WarnsWhenTheResurrectionMayComeBeforeTheDeath) {
+    StoryFixture story;
+    story.Set("x.txt",
+              "=== sheet 卫然:90:main\nstart: character\nafter-article: 1001\n\n卫然: 我没回来\n\n"
+              "=== sheet N:81:main\nstart: character\nafter-article: 1001\n\nN: 卫然死了。\n");
+    const auto lines = CheckLines(story);
+    EXPECT_TRUE(HasLine(lines, story.Shown("x.txt") +
+                                   ":1:1: warning: the resurrection sheet may start before 卫然 "
+                                   "dies: make it wait for sheet N:81:main (5308673) (N:1:main → "
+                                   "article 1001 → 卫然:90:main)"))
+        << ::testing::PrintToString(lines);
+    story.Set(
+        "x.txt",
+        "=== sheet 卫然:90:main\nstart: character\nafter-sheet: N:81:main\n\n卫然: 我没回来\n\n"
+        "=== sheet N:81:main\nstart: character\nafter-article: 1001\n\nN: 卫然死了。\n");
+    for (const auto& line : CheckLines(story))
+        EXPECT_EQ(line.find("resurrection"), std::string::npos) << line;
+}
+
 TEST(StoryChecker, WarnsAboutLikelyMistakes) {
     StoryFixture story;
     story.Set("x.txt",
