@@ -40,8 +40,9 @@ void BM_BuildShippedStory(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildShippedStory)->Unit(benchmark::kMillisecond);
 
-// A story the size of the whole game: 400 conversations of 40 lines in a chain, each opening
-// an article with clues.
+// A story the size of the whole game: 400 conversations of 40 lines in a chain, each but the
+// last opening an article with clues. Its ids lie above those the shipped story uses.
+constexpr int kFirstLargeArticle = 3600;
 std::string WriteLargeStory(const std::filesystem::path& dir) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -52,15 +53,19 @@ std::string WriteLargeStory(const std::filesystem::path& dir) {
         sheets << "=== sheet 苏岚:" << 1000 + i << ":main\nstart: character\n";
         sheets << (i == 1 ? "after-article: 1001\n"
                           : "after-sheet: 苏岚:" + std::to_string(999 + i) + ":main\n");
-        sheets << "opens: " << 3000 + (i % 999) << "\n\n";
+        if (i < count)
+            sheets << "opens: " << kFirstLargeArticle + i << "\n";
+        sheets << "\n";
         for (int k = 0; k < 10; ++k) {
-            sheets << "苏岚: 第" << k << "句，雾港的夜很长，长得像一条没有尽头的航线。 | item "
-                   << 20100 + i << "\n";
+            sheets << "苏岚: 第" << k << "句，雾港的夜很长，长得像一条没有尽头的航线。";
+            if (i < count)
+                sheets << " | item " << 20100 + i;
+            sheets << "\n";
             sheets << "> 然后呢？\n  苏岚: 然后雾就散了。\n> 我不信。\n  苏岚: 你会信的。\n";
         }
         sheets << "\n";
-        if (i < 999) {
-            articles << "=== article " << 3000 + i << "\ntitle: 第" << i << "篇\n\n";
+        if (i < count) {
+            articles << "=== article " << kFirstLargeArticle + i << "\ntitle: 第" << i << "篇\n\n";
             for (int k = 0; k < 20; ++k)
                 articles << "雾港的第" << k
                          << "段文字，讲的是那天晚上发生的事情，和一个没有人记得的名字。\n";
