@@ -9,11 +9,13 @@
 #include "fixtures/FixtureEnvironment.h"
 #include "game/HeadlessGame.h"
 #include "platform/runtime/App.h"
+#include "platform/tween/Tweens.h"
 #include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Text.h"
 #include "rules/GameplayManager.h"
 #include "rules/PlayerStateManager.h"
 #include "rules/StoryStateManager.h"
+#include "services/AudioManager.h"
 #include "ui/shell/UIRoot.h"
 #include "ui/story/StoryArticleView.h"
 #include "ui/story/StoryInterface.h"
@@ -64,6 +66,18 @@ void BM_OpenLongArticle(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLongArticle)->Unit(benchmark::kMillisecond);
 
+// The same without a sound manager: the reader's own part of the opening (the music's
+// preparation decodes its clip).
+void BM_OpenLongArticleWithoutMusic(benchmark::State& state) {
+    Reader& r = Reader::Get();
+    AudioManager* audio = AudioManager::instance;
+    AudioManager::instance = nullptr;
+    for (auto _ : state)
+        r.Open();
+    AudioManager::instance = audio;
+}
+BENCHMARK(BM_OpenLongArticleWithoutMusic)->Unit(benchmark::kMillisecond);
+
 void BM_ScrollLongArticleFrame(benchmark::State& state) {
     Reader& r = Reader::Get();
     ScrollRect& scroll = *r.View().Scroll();
@@ -97,6 +111,7 @@ void BM_IdleReaderFrame(benchmark::State& state) {
     for (auto _ : state)
         app.Step(1.0 / 60);
     state.counters["frames_drawn"] = app.FramesDrawn() - before;
+    state.counters["tweens"] = static_cast<double>(Tweens::ActiveCount());
 }
 BENCHMARK(BM_IdleReaderFrame)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,7 @@
 #include "ui/story/StoryThinkTool.h"
 
+#include <cmath>
+
 #include "platform/prefab/ViewBinder.h"
 #include "platform/scene/Node.h"
 #include "platform/widgets/Button.h"
@@ -80,7 +82,11 @@ void StoryThinkTool::Update() {
             if (IsReady()) {
                 SetState(State::Standby);
             } else if (m_img) {
-                m_img->SetFillAmount(Progress());
+                // The ring moves a fraction of a pixel a frame; drawing it again only when it
+                // has visibly grown keeps a cooling reader from redrawing every frame.
+                const float progress = Progress();
+                if (std::fabs(progress - m_img->FillAmount()) >= kFillStep || progress < 0.0f)
+                    m_img->SetFillAmount(progress);
             }
             break;
         case State::Standby:

@@ -17,6 +17,7 @@ class StoryThinkTool : public Component {
 public:
     enum class State { None = 0, Recover = 1, Standby = 2, On = 3 };
     static constexpr const char* kArmedSound = "Bubbles-Water";
+    static constexpr float kFillStep = 1.0f / 400.0f;  // about a pixel of the ring
 
     void Awake() override;
     void Update() override;

@@ -1,10 +1,12 @@
 // The think tools' buttons and the scan ripple in the reader.
+#include <algorithm>
 #include <vector>
 
 #include "platform/scene/Node.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "rules/GameplayManager.h"
+#include "rules/ItemStateManager.h"
 #include "rules/PlayerStateManager.h"
 #include "ui/story/StoryArticleView.h"
 #include "ui/story/StoryBigThink.h"
@@ -84,6 +86,37 @@ TEST_F(StoryThinkToolTest, RippleRunsTheLatestCallbackAndHidesAfterTheLastPlay) 
     EXPECT_TRUE(ripple.IsShowing());  // 0.9 s after the second
     Wait(0.4);
     EXPECT_FALSE(ripple.IsShowing());
+}
+
+}  // namespace
+}  // namespace fog::test
+
+namespace fog::test {
+namespace {
+
+TEST_F(StoryThinkToolTest, TheReaderAsksForItsTutorialStepsAsItReachesThem) {
+    auto asked = [this](int step) {
+        return std::find(guides->Steps.begin(), guides->Steps.end(), step) != guides->Steps.end();
+    };
+    OpenArticle(1001);
+    EXPECT_TRUE(asked(2));
+    EXPECT_FALSE(asked(7));
+    ASSERT_TRUE(Tap("*/Tools/Big/Btn"));
+    EXPECT_TRUE(asked(7));
+    ASSERT_TRUE(Tap("*/Tools/Big/Btn"));
+
+    // The tip think shows once the folders are in and two small thinks (more than the
+    // article's one) were spent, while a hidden clue still waits.
+    GameplayManager& gm = *GameplayManager::Instance();
+    gm.ItemMgr->CollectItem(10001);
+    gm.ItemMgr->CollectItem(20004);
+    for (int use = 0; use < 2; ++use) {
+        ASSERT_TRUE(Tap("*/Tools/Small/Btn"));
+        ASSERT_TRUE(Tap("*/Scroll/Content/Body"));
+        Wait(31);
+    }
+    EXPECT_TRUE(game->IsVisible("*/Tools/Tip/Btn"));
+    EXPECT_TRUE(asked(8));
 }
 
 }  // namespace
