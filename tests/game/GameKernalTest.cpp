@@ -1,0 +1,65 @@
+// The main scene's driver on the shipped resource root: what it plugs in, what it switches on,
+// and that it leaves nothing plugged in behind it.
+#include "game/GameKernal.h"
+
+#include <gtest/gtest.h>
+
+#include "FixtureEnvironment.h"
+#include "game/HeadlessGame.h"
+#include "platform/runtime/App.h"
+#include "platform/testing/UiTestDriver.h"
+#include "rules/GameplayManager.h"
+#include "rules/IChatInterface.h"
+#include "rules/PlayerStateManager.h"
+#include "rules/ScreenSeams.h"
+#include "services/AudioManager.h"
+#include "services/DeviceController.h"
+#include "ui/chat/ChatInterface.h"
+#include "ui/shell/CommonWindowMgr.h"
+#include "ui/shell/UIRoot.h"
+
+namespace fog {
+namespace {
+
+TEST(GameKernal, PlugsTheScreensIntoTheRulesAndUnplugsThemAsTheSceneGoes) {
+    test::ScopedDataFolder folder;
+    {
+        HeadlessOptions options;
+        options.resDir = FOGTALK_RES_DIR;
+        options.dataDir = folder.Path();
+        options.startAt = HeadlessOptions::StartAt::Main;
+        HeadlessGame game(options);
+        ASSERT_TRUE(game.Ok()) << game.Error();
+        game.Wait(0.5);
+        ASSERT_NE(GameKernal::Instance(), nullptr);
+        EXPECT_EQ(game.GetApp().TargetFrameRate(), GameKernal::kTargetFrameRate);
+        UIRoot* root = UIRoot::Instance();
+        ASSERT_NE(root, nullptr) << game.TakeOutput();
+        EXPECT_TRUE(root->IsCreated());
+        EXPECT_EQ(ScreenSeams::UIRoot(), root);
+        EXPECT_EQ(ScreenSeams::ChatInterface(),
+                  dynamic_cast<IChatInterface*>(root->SubInterfaceChat));
+        EXPECT_NE(ScreenSeams::ChatInterface(), nullptr);
+        EXPECT_EQ(ScreenSeams::GuideWindow(), CommonWindowMgr::Instance());
+        // The sound manager follows the player's switches, and a switch goes back to them.
+        ASSERT_NE(AudioManager::instance, nullptr);
+        PlayerStateManager& player = *GameplayManager::Instance()->PlayerMgr;
+        EXPECT_EQ(AudioManager::instance->MusicOn(), player.MusicOn());
+        AudioManager::instance->SetMusicAudioCategory(!player.MusicOn());
+        EXPECT_EQ(AudioManager::instance->MusicOn(), player.MusicOn());
+        // The device's back key reaches the main screen: on a main view, the quit window.
+        ASSERT_NE(DeviceController::instance, nullptr);
+        game.Driver().PressBack();
+        game.Wait(0.1);
+        EXPECT_NE(CommonWindowMgr::Instance()->OpenQuitWin(), nullptr);
+        game.TakeOutput();
+    }
+    EXPECT_EQ(GameKernal::Instance(), nullptr);
+    EXPECT_EQ(ScreenSeams::UIRoot(), nullptr);
+    EXPECT_EQ(ScreenSeams::ChatInterface(), nullptr);
+    EXPECT_EQ(ScreenSeams::GuideWindow(), nullptr);
+    EXPECT_EQ(GameplayManager::Instance(), nullptr);
+}
+
+}  // namespace
+}  // namespace fog
