@@ -106,7 +106,11 @@ bool DesktopNotifier::Notify(int characterId, const std::string& title, const st
     if (m_lib->show(n, &error) == 0) {
         if (error != nullptr)
             m_lib->errorFree(error);
-        Logger::Warning(DebugLogDefine::SYSTEM, "Desktop notification refused for {0}", title);
+        // Without a notification service every show fails: say so once.
+        if (!m_refusedLogged)
+            Logger::Warning(DebugLogDefine::SYSTEM, "Desktop notifications are refused: {0}",
+                            "no notification service answers");
+        m_refusedLogged = true;
         return false;
     }
     return true;

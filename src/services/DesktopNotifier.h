@@ -36,6 +36,7 @@ private:
     struct Library;
     Library* m_lib = nullptr;
     bool m_tried = false;
+    bool m_refusedLogged = false;
     int m_clicked = 0;
 };
 
