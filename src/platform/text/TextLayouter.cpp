@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/base/Hex.h"
-#include "platform/text/FontLibrary.h"
 #include "platform/base/Utf8.h"
+#include "platform/text/FontLibrary.h"
 
 namespace fog {
 namespace {
