@@ -5,6 +5,7 @@
 #include "platform/prefab/ViewBinder.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/CanvasGroup.h"
+#include "platform/widgets/ParticleSystem.h"
 #include "platform/widgets/ScrollRect.h"
 #include "rules/ChatStateManager.h"
 #include "ui/collection/CollectionCatalog.h"
@@ -256,6 +257,38 @@ TEST_F(NotebookTest, ClosingTheTableForgetsThePick) {
     // Switching tabs closes the table too.
     game.ShowTab(MainInterfaceType::Story);
     EXPECT_FALSE(table.IsShow());
+}
+
+TEST_F(NotebookTest, FirstCardsShownAskForTheNotebookTipWhichOpensTheEventBook) {
+    game.GuidesDoneExcept({9});
+    game.CollectRead(10001);
+    game.ShowTab(MainInterfaceType::Collection);
+    OpenBook(ItemType::ITEM_CHARACTER);
+    ASSERT_NE(CommonWindowMgr::Instance()->OpenGuideWin(), nullptr);
+    ASSERT_TRUE(game.Tap("*/GuideWindow/Panel/Ok"));
+    game.Wait(1);
+    EXPECT_TRUE(game.Window().Option(ItemType::ITEM_EVENT)->IsOn());
+    EXPECT_FALSE(game.Window().Option(ItemType::ITEM_CHARACTER)->IsOn());
+}
+
+// With reduced motion the books turn, the heads appear and nothing sparkles at once.
+TEST_F(NotebookTest, ReducedMotionShowsEverythingAtOnce) {
+    PlayerSettings::Instance().SetReducedMotion(true);
+    game.CollectRead(10001);
+    game.CollectRead(20005);
+    game.ShowTab(MainInterfaceType::Collection);
+    CollectionCatalogOption* people = game.Window().Option(ItemType::ITEM_CHARACTER);
+    ASSERT_TRUE(game.Tap(people->GetNode()));
+    EXPECT_FLOAT_EQ(people->Rect().LocalRotationZ(), 0.0f);
+    EXPECT_FLOAT_EQ(game.Window().Option(ItemType::ITEM_REASONING)->Rect().LocalRotationZ(),
+                    CollectionCatalogOption::kTilt);
+    ASSERT_TRUE(game.Tap(*game.Window().Card(20005)->GetNode().Find("ThinkBtn")));
+    ThinkTableView& table = *game.Window().ThinkTable();
+    EXPECT_FLOAT_EQ(table.Bubble(2)->GetNode().GetComponent<CanvasGroup>()->Alpha(), 1.0f);
+    EXPECT_FALSE(
+        game.Game().Find("*/ThinkTable/Table/Sparks")->GetComponent<ParticleSystem>()->IsAlive());
+    ASSERT_TRUE(game.Tap(table.Bubble(2)->GetNode()));
+    EXPECT_FALSE(table.Bubble(2)->GetNode().Find("Effect")->ActiveSelf());
 }
 
 // Item 20001 teaches the think table: read the card, think, pick, chat.
