@@ -51,6 +51,11 @@ void CollectionInterface::ShowThinkView(const std::vector<int>& forwardDsid) {
         m_collectionWin->ShowThinkView(forwardDsid);
 }
 
+void CollectionInterface::HideThinkWindow() {
+    if (m_collectionWin)
+        m_collectionWin->Hide();
+}
+
 bool CollectionInterface::IsShowThinkWindow() const {
     return m_collectionWin != nullptr && m_collectionWin->IsShowThinkWindow();
 }

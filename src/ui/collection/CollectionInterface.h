@@ -29,6 +29,8 @@ public:
     void ShowThinkView(const std::vector<int>& forwardDsid);
     // Whether the think table is open.
     bool IsShowThinkWindow() const;
+    // Closes the think table (the device back key while it is open).
+    void HideThinkWindow();
 
     CollectionWidowView* Window() const { return m_collectionWin; }
 
