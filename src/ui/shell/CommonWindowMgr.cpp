@@ -103,6 +103,10 @@ void CommonWindowMgr::ShowQuitWin() {
     Open(m_quitWindow, kQuitWindow);
 }
 
+bool CommonWindowMgr::HasOpenWindow() const {
+    return m_CommonWin || m_guideWin || m_producerListWin || m_quitWindow || m_playTipsWin;
+}
+
 bool CommonWindowMgr::OnBackKey() {
     if (m_quitWindow || m_guideWin)
         return true;

@@ -56,6 +56,8 @@ public:
     // message closes, a question is cancelled; the quit window and a guide keep it. False when
     // no window is open.
     bool OnBackKey();
+    // Any window is open (they cover the screen and take its touches).
+    bool HasOpenWindow() const;
 
     // The open windows (nullptr when closed).
     CommonWindow* OpenCommonWin() const { return m_CommonWin; }

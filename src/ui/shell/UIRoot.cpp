@@ -116,8 +116,13 @@ void UIRoot::Awake() {
         m_listeners.emplace_back(name,
                                  Messenger::AddListener(name, std::forward<decltype(fn)>(fn)));
     };
-    // The swipe detector reports only while its switch is on.
-    listen(EventNames::MSG_GESTURE_EVENT_RIGHT, [this] { OnReturnClickBtnClick(); });
+    // The swipe detector reports only while its switch is on; a swipe across an open pop-up
+    // window does not go back behind it.
+    listen(EventNames::MSG_GESTURE_EVENT_RIGHT, [this] {
+        CommonWindowMgr* windows = CommonWindowMgr::Instance();
+        if (!windows || !windows->HasOpenWindow())
+            OnReturnClickBtnClick();
+    });
     listen(EventNames::MSG_CHAT_HEADICON_ONCLICK, [this](int id) { CHAT_HEADICON_ONCLICK(id); });
     listen(EventNames::MSG_CHAT_IMAGE_ONCLICK,
            [this](const std::string& name) { CHAT_IMAGE_ONCLICK(name); });

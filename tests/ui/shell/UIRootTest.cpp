@@ -15,6 +15,7 @@
 #include "ui/shell/CommonWindowMgr.h"
 #include "ui/shell/NavButtonView.h"
 #include "ui/shell/NavWinView.h"
+#include "ui/shell/PlayTipsWindow.h"
 #include "ui/shell/QuitWindow.h"
 #include "ui/shell/UIRoot.h"
 #include "ui/story/StoryInterface.h"
@@ -114,6 +115,15 @@ TEST_F(UIRootTest, RightSwipeBackKeyAndReturnButtonRunTheHeldActionExactlyOnce) 
         root->HideReturnButttonAndShowNav();
         driver->Frames(15);
     }
+    // Not across an open pop-up window.
+    int behind = 0;
+    root->ShowReturnButtonAndHideNav([&behind] { ++behind; });
+    CommonWindowMgr::Instance()->ShowPlayTipsWin();
+    Messenger::Broadcast(EventNames::MSG_GESTURE_EVENT_RIGHT);
+    EXPECT_EQ(behind, 0);
+    CommonWindowMgr::Instance()->OpenPlayTipsWin()->Hide();
+    Messenger::Broadcast(EventNames::MSG_GESTURE_EVENT_RIGHT);
+    EXPECT_EQ(behind, 1);
     // A new action replaces the held one.
     int first = 0, second = 0;
     root->ShowReturnButtonAndHideNav([&first] { ++first; });
