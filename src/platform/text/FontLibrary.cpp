@@ -41,7 +41,23 @@ struct MetricFace {
     float descent = 0.0f;    // positive
     std::vector<float> bmp;  // advance per pixel of font size; < 0 = not read yet
     std::unordered_map<char32_t, float> other;
+    int size = 0;         // the pixel size the font is set to
+    bool hinted = false;  // metrics are read unhinted, glyphs drawn hinted
 };
+
+// Sets the style's one font to a size and hinting; nullptr when the size cannot be set.
+TTF_Font* Prepare(MetricFace& m, int size, bool hinted) {
+    if (m.size != size) {
+        if (TTF_SetFontSize(m.font, size) != 0)
+            return nullptr;
+        m.size = size;
+    }
+    if (m.hinted != hinted) {
+        TTF_SetFontHinting(m.font, hinted ? TTF_HINTING_NORMAL : TTF_HINTING_NONE);
+        m.hinted = hinted;
+    }
+    return m.font;
+}
 
 struct Face {
     bool resolved = false;
@@ -53,14 +69,10 @@ struct Face {
     FaceFile regular;
     FaceFile bold;
     bool syntheticBold = false;
+    // One font per style serves layout and drawing alike, set to the size and hinting asked
+    // for last: a CJK face holds megabytes of tables, so a face per pixel size (or a second
+    // one for drawing) would cost that much again.
     MetricFace metrics[2];
-    // One hinted font per style, set to the size asked for last: a CJK face holds megabytes
-    // of tables, so a face per pixel size would cost that much per size drawn.
-    struct RenderFace {
-        TTF_Font* font = nullptr;
-        int size = 0;
-    };
-    RenderFace renderFonts[2];
 };
 
 struct State {
@@ -78,10 +90,6 @@ struct State {
             for (auto& m : face.metrics) {
                 if (m.font)
                     TTF_CloseFont(m.font);
-            }
-            for (auto& r : face.renderFonts) {
-                if (r.font)
-                    TTF_CloseFont(r.font);
             }
         }
     }
@@ -163,11 +171,6 @@ void CloseFace(Face& face) {
             TTF_CloseFont(m.font);
         m = MetricFace{};
     }
-    for (auto& r : face.renderFonts) {
-        if (r.font)
-            TTF_CloseFont(r.font);
-        r = {};
-    }
     face.resolved = false;
     face.available = false;
     face.useSans = false;
@@ -195,6 +198,8 @@ bool OpenMetrics(Face& s) {
         }
         TTF_SetFontHinting(f, TTF_HINTING_NONE);
         s.metrics[b].font = f;
+        s.metrics[b].size = kMetricSize;
+        s.metrics[b].hinted = false;
         s.metrics[b].ascent = static_cast<float>(TTF_FontAscent(f)) / kMetricSize;
         s.metrics[b].descent = static_cast<float>(-TTF_FontDescent(f)) / kMetricSize;
         s.metrics[b].bmp.assign(0x10000, -1.0f);
@@ -287,8 +292,9 @@ Face& Use(FontFace face) {
 
 float ReadAdvance(MetricFace& m, char32_t c) {
     int minx, maxx, miny, maxy, advance = 0;
-    if (TTF_GlyphMetrics32(m.font, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance) !=
-        0) {
+    TTF_Font* font = Prepare(m, kMetricSize, false);
+    if (!font || TTF_GlyphMetrics32(font, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy,
+                                    &advance) != 0) {
         advance = 0;
     }
     return static_cast<float>(advance) / kMetricSize;
@@ -376,22 +382,7 @@ TTF_Font* FontLibrary::RenderFont(bool bold, int pixelSize, FontFace face) {
     Face& s = Use(face);
     if (!s.available || pixelSize <= 0)
         return nullptr;
-    Face::RenderFace& r = s.renderFonts[bold ? 1 : 0];
-    if (!r.font) {
-        const FaceFile& file = (bold && !s.syntheticBold) ? s.bold : s.regular;
-        r.font = OpenFace(file, pixelSize, bold && s.syntheticBold);
-        if (!r.font) {
-            Logger::Error(kTag, "Font {0} cannot be opened: {1}", file.path, TTF_GetError());
-            return nullptr;
-        }
-        r.size = pixelSize;
-    }
-    if (r.size != pixelSize) {
-        if (TTF_SetFontSize(r.font, pixelSize) != 0)
-            return nullptr;
-        r.size = pixelSize;
-    }
-    return r.font;
+    return Prepare(s.metrics[bold ? 1 : 0], pixelSize, true);
 }
 
 int FontLibrary::Generation() {

@@ -38,9 +38,9 @@ public:
     static float Descent(bool bold, float fontSize, FontFace face = FontFace::Sans);
 
     // The face for rasterising at a pixel size (hinted; bold without a bold file is the
-    // regular face with the bold style). One font per face and style is kept and set to the
-    // size asked for, so the pointer serves until the next call. nullptr when no font is
-    // available.
+    // regular face with the bold style). One font per face and style serves layout and drawing
+    // and is set to the size asked for, so the pointer serves until the next FontLibrary call.
+    // nullptr when no font is available.
     static TTF_Font* RenderFont(bool bold, int pixelSize, FontFace face = FontFace::Sans);
 
     // Changes with every font switch, so caches keyed by glyphs know when to drop.
