@@ -206,12 +206,13 @@ private:
 
     std::optional<std::pair<double, std::string>> NextEvent() const {
         std::optional<std::pair<double, std::string>> next;
-        for (const auto& [dsid, at] : m_due) {
-            if (m_started.count(dsid) || (next && next->first <= at))
+        for (const auto& s : m_model.sheets) {
+            const DialogSheetData& d = s.data;
+            const int dsid = d.dsid;
+            auto due = m_due.find(dsid);
+            if (due == m_due.end() || m_started.count(dsid) || (next && next->first <= due->second))
                 continue;
-            const auto& d = std::find_if(m_model.sheets.begin(), m_model.sheets.end(),
-                                         [&](const SheetSource& s) { return s.data.dsid == dsid; })
-                                ->data;
+            const double at = due->second;
             const std::string why = d.begintime >= 0
                                         ? fmt::format("hours {0}-{1}", d.begintime, d.entime)
                                         : fmt::format("delay {0}", d.aidelay);

@@ -1,12 +1,19 @@
-// libFuzzer target: any bytes as one story source file, read, parsed and checked.
+// libFuzzer target: any bytes as one story source file, read, parsed and checked, then
+// drawn, counted and paced.
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
 #include <string>
 
+#include "ContentGraph.h"
 #include "Diagnostics.h"
+#include "MediaList.h"
+#include "PaceSimulator.h"
 #include "SourceReader.h"
 #include "StoryChecker.h"
 #include "StoryParser.h"
+#include "StoryStats.h"
+#include "TypingSpeed.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fog::content::Diagnostics diag;
@@ -16,6 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     fog::content::StoryModel model;
     fog::content::StoryParser(diag).Parse(file, model);
+    fog::content::TypingSpeed::Apply(model);
     fog::content::StoryChecker(diag).Check(model);
+    diag.Lines();
+    std::ostringstream out;
+    fog::content::StoryStats::Print(model, out);
+    fog::content::PaceSimulator::Print(model, {}, out);
+    fog::content::MediaList::Collect(model);
+    fog::content::ContentGraph::ToDot(model);
     return 0;
 }
