@@ -3,6 +3,7 @@
 #   FUZZ_SECONDS  seconds per target (default 60)
 #   FUZZ_JOBS     parallel fuzzing processes per target (default 1)
 #   FUZZ_MAX_LEN  largest input in bytes (default 8192)
+#   FUZZ_TARGETS  the targets to run (default: all)
 # New inputs are kept in build-fuzz/corpus/<target> (the seeds in tests/fuzz/corpus are read,
 # never written); a crash is written to build-fuzz/crashes/<target>/ and ends the run with an
 # error: copy it into tests/fuzz/regressions/<target>/ once it is fixed.
@@ -16,7 +17,7 @@ flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefin
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DFOGTALK_FUZZ=ON \
   "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" >/dev/null
-targets=(save_loader_fuzz envelope_fuzz content_records_fuzz template_fuzz story_parser_fuzz)
+targets=(${FUZZ_TARGETS:-save_loader_fuzz envelope_fuzz content_records_fuzz template_fuzz story_parser_fuzz})
 if ! cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" -- -k 0; then
   echo "some fuzz targets did not build; the others run" >&2
 fi
