@@ -24,6 +24,7 @@
 #include "rules/ItemStateManager.h"
 #include "rules/PlayerStateManager.h"
 #include "rules/StoryStateManager.h"
+#include "services/PlayerSettings.h"
 #include "ui/shell/CommonWindowMgr.h"
 #include "ui/shell/UIRoot.h"
 #include "ui/story/StoryAudio.h"
@@ -119,6 +120,63 @@ void StoryArticleView::Init() {
         m_listeners.emplace_back(
             name, Messenger::AddListener(name, [this](int id) { OnItemTermScanned(id); }));
     }
+    if (m_title)
+        m_titleSize = m_title->FontSize();
+    if (m_article) {
+        m_bodySize = m_article->FontSize();
+        m_bodyLineSpacing = m_article->Settings().lineSpacing;
+        m_bodyParagraphSpacing = m_article->Settings().paragraphSpacing;
+    }
+    m_listeners.emplace_back(
+        EventNames::MSG_SETTINGS_CHANGED,
+        Messenger::AddListener(EventNames::MSG_SETTINGS_CHANGED, [this](const std::string& key) {
+            if (key == PlayerSettings::KeyTextSize)
+                ApplyTextSize(IsShow);
+        }));
+}
+
+int StoryArticleView::TopVisibleCharacter() const {
+    if (!m_article || !m_scrollRect || !m_scrollRect->Content())
+        return -1;
+    const float top = -m_scrollRect->Content()->Rect().AnchoredPosition().y;
+    const int count = m_article->CharacterCount();
+    for (int i = 0; i < count; ++i) {
+        if (ContentYOfCharacter(i) <= top)
+            return i;
+    }
+    return -1;
+}
+
+float StoryArticleView::ContentYOfCharacter(int index) const {
+    const TextCharInfo c = m_article->LocalCharacter(index);
+    const Vector3 world = m_article->Rect().TransformPoint({c.topLeftX, c.ascender, 0});
+    return m_scrollRect->Content()->Rect().InverseTransformPoint(world).y;
+}
+
+void StoryArticleView::ApplyTextSize(bool keepPlace) {
+    const float scale = PlayerSettings::Instance().TextScale();
+    if (scale == m_textScale || !m_article)
+        return;
+    const int anchor = keepPlace ? TopVisibleCharacter() : -1;
+    const float offset = anchor >= 0 ? -m_scrollRect->Content()->Rect().AnchoredPosition().y -
+                                           ContentYOfCharacter(anchor)
+                                     : 0.0f;
+    m_textScale = scale;
+    if (m_title)
+        m_title->SetFontSize(m_titleSize * scale);
+    m_article->SetFontSize(m_bodySize * scale);
+    m_article->SetLineSpacing(m_bodyLineSpacing * scale);
+    m_article->SetParagraphSpacing(m_bodyParagraphSpacing * scale);
+    if (anchor < 0)
+        return;
+    // The content takes its new height in this frame's layout pass; the place is found after it.
+    m_tasks.AtEndOfFrame([this, anchor, offset] {
+        if (!IsShow || !m_scrollRect || !m_scrollRect->Content())
+            return;
+        m_scrollRect->StopMovement();
+        m_scrollRect->Content()->Rect().SetAnchoredY(-(ContentYOfCharacter(anchor) + offset));
+        UpdateItemAndTermShow();
+    });
 }
 
 void StoryArticleView::TakeScrollRange() {
@@ -203,6 +261,7 @@ void StoryArticleView::Load(int chapterId, int itemId, bool showHint) {
         m_bgmPosition = desc->BGMPosition / 100.0f;
         StoryAudio::Initialization(desc->BGMId, 3.0f, desc->LoopTime);
     }
+    ApplyTextSize(false);
     OnFocusOff();
     if (m_samllThink)
         m_samllThink->SetState(StoryThinkTool::State::Recover);

@@ -74,6 +74,7 @@ public:
     void OnItemScannedEffectBtnClick(int itemId);
 
     int CurChapterId() const { return m_chapterId; }
+    float TextScale() const { return m_textScale; }
     OperationState OpState() const { return m_opState; }
     bool IsAllItemDicFound() const;
     StoryLinkText* ArticleLinks() const { return m_links; }
@@ -118,6 +119,11 @@ private:
     void RequestGuide(int step, Action onDismissed = {}, Action openNext = {});
     bool IsGuideDone(int step) const;
     void ClearEffects();
+    // The article's type at the player's text size; with `keepPlace`, the line at the top of
+    // the view stays there once the body has flowed again.
+    void ApplyTextSize(bool keepPlace);
+    int TopVisibleCharacter() const;
+    float ContentYOfCharacter(int index) const;
 
     StoryTermScanEffect* m_scanEffect = nullptr;
     Text* m_title = nullptr;
@@ -157,6 +163,9 @@ private:
 
     bool m_bound = false;
     bool m_laidOut = false;  // the first refresh after a load has run
+    float m_textScale = 1.0f;
+    // The designed sizes of the heading and body, read from the template.
+    float m_titleSize = 0, m_bodySize = 0, m_bodyLineSpacing = 0, m_bodyParagraphSpacing = 0;
     std::vector<std::pair<const char*, Messenger::ListenerId>> m_listeners;
     StoryTasks m_tasks;
 };

@@ -3,6 +3,7 @@
 #include "platform/prefab/ViewBinder.h"
 #include "platform/scene/Node.h"
 #include "platform/widgets/Animator.h"
+#include "services/PlayerSettings.h"
 
 namespace fog {
 
@@ -30,8 +31,12 @@ void StoryTermScanEffect::Play(float lines, Vector2 position, std::function<void
         m_effectObj->SetActive(true);
     Rect().SetLocalScale(lines);
     Rect().SetLocalPosition({position.x, position.y, 0.0f});
-    if (m_animator)
-        m_animator->Play("Wait", Animator::kBaseLayer);
+    // Under reduced motion the ring does not grow: it is a plain highlight that fades.
+    if (m_animator) {
+        const bool still = PlayerSettings::Instance().Get().reducedMotion &&
+                           m_animator->HasState(kStillState, Animator::kBaseLayer);
+        m_animator->Play(still ? kStillState : "Wait", Animator::kBaseLayer);
+    }
     // The callback read when the call fires is the latest Play's.
     m_tasks.After(kCallbackDelay, [this] {
         if (auto callback = m_callback)

@@ -21,6 +21,7 @@ public:
     static constexpr float kHideDelay = 1.2f;
     static constexpr float kFullScreenScale = 22.0f;
     static constexpr Vector2 kFullScreenPosition{0.0f, -140.0f};
+    static constexpr const char* kStillState = "Still";
 
     void Awake() override;
 

@@ -8,6 +8,7 @@
 #include "platform/pool/ViewPools.h"
 #include "platform/runtime/App.h"
 #include "platform/scene/Node.h"
+#include "platform/widgets/Animator.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/ScrollRect.h"
@@ -17,6 +18,7 @@
 #include "rules/PlayerStateManager.h"
 #include "rules/StoryStateManager.h"
 #include "services/AudioManager.h"
+#include "services/PlayerSettings.h"
 #include "ui/shell/CommonWindow.h"
 #include "ui/shell/CommonWindowMgr.h"
 #include "ui/shell/NavWinView.h"
@@ -26,6 +28,7 @@
 #include "ui/story/StoryLinkText.h"
 #include "ui/story/StoryScannedItemEffect.h"
 #include "ui/story/StoryScreenTest.h"
+#include "ui/story/StoryTermScanEffect.h"
 
 namespace fog::test {
 namespace {
@@ -290,6 +293,76 @@ TEST_F(StoryArticleViewTest, HiddenClueCounterShakesWhenItsCountChanges) {
     Wait(1.0);
     EXPECT_EQ(counter->Find("Count")->GetComponent<Text>()->GetText(), std::to_string(before - 1));
     EXPECT_FLOAT_EQ(counter->Rect().LocalRotationZ(), 0.0f);
+}
+
+}  // namespace
+}  // namespace fog::test
+
+namespace fog::test {
+namespace {
+
+class StorySettingsTest : public StoryArticleViewTest {
+protected:
+    void SetUp() override {
+        PlayerSettings::Instance().Reset();
+        PlayerSettings::SetConfigDir(data.Path());
+        StoryArticleViewTest::SetUp();
+    }
+    void TearDown() override {
+        StoryArticleViewTest::TearDown();
+        PlayerSettings::Instance().Reset();
+        PlayerSettings::SetConfigDir("");
+    }
+    // Content y (from the content's top, y up) of a character's top-left corner.
+    float ContentY(int index) {
+        Text& body = *Links().GetText();
+        const TextCharInfo c = body.LocalCharacter(index);
+        const Vector3 w = body.Rect().TransformPoint({c.topLeftX, c.ascender, 0});
+        return Reader().Scroll()->Content()->Rect().InverseTransformPoint(w).y;
+    }
+};
+
+TEST_F(StorySettingsTest, ALargerTextFlowsAgainAroundTheLineBeingRead) {
+    OpenArticle(1001);
+    Items().ScanItem(20002);
+    Wait(0.1);
+    Node& content = *Reader().Scroll()->Content();
+    content.Rect().SetAnchoredY(520);
+    Wait(0.1);
+    const float top = -content.Rect().AnchoredPosition().y;
+    int first = 0;
+    while (ContentY(first) > top)
+        ++first;
+    const float before = ContentY(first) - top;
+
+    PlayerSettings::Instance().SetTextSize(3);
+    Wait(0.1);
+    EXPECT_FLOAT_EQ(Links().GetText()->FontSize(), 30.0f * PlayerSettings::TextScale(3));
+    EXPECT_NEAR(ContentY(first) + content.Rect().AnchoredPosition().y, before, 1.0f);
+    // The marker follows its characters into their new place.
+    const int link = LinkOf(20002);
+    const StoryScannedItemEffect* marker = nullptr;
+    for (StoryScannedItemEffect* m : Reader().ActiveMarkers()) {
+        if (m->ItemId() == 20002 && m->Index() == 0)
+            marker = m;
+    }
+    ASSERT_NE(marker, nullptr);
+    const Vector3 want = SegmentCenterWorld(link, Segments(link)[0]);
+    EXPECT_NEAR(marker->GetNode().Rect().WorldPosition().y, want.y, 1e-3f);
+    EXPECT_NEAR(marker->GetNode().Rect().WorldPosition().x, want.x, 1e-3f);
+}
+
+TEST_F(StorySettingsTest, UnderReducedMotionTheRippleIsAPlainHighlight) {
+    OpenArticle(1001);
+    Node* ring = game->Find("*/ScanEffect/Ring");
+    ASSERT_NE(ring, nullptr);
+    Reader().ScanEffect()->Play(3, {0, 0}, {});
+    EXPECT_EQ(ring->GetComponent<Animator>()->CurrentState(), "Wait");
+    PlayerSettings::Instance().SetReducedMotion(true);
+    Reader().ScanEffect()->Play(3, {0, 0}, {});
+    EXPECT_EQ(ring->GetComponent<Animator>()->CurrentState(), "Still");
+    Wait(0.4);
+    EXPECT_FLOAT_EQ(ring->Rect().LocalScale().x, 1.0f);
 }
 
 }  // namespace
