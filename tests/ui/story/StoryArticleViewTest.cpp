@@ -367,3 +367,30 @@ TEST_F(StorySettingsTest, UnderReducedMotionTheRippleIsAPlainHighlight) {
 
 }  // namespace
 }  // namespace fog::test
+
+namespace fog::test {
+namespace {
+
+TEST_F(StoryArticleViewTest, OpenedToShowAClueTheReaderScrollsItIntoView) {
+    OpenArticle(1001, 30003, false);  // the article's last clue
+    const int link = LinkOf(30003);
+    const Vector3 clue = SegmentCenterWorld(link, Segments(link)[0]);
+    const auto view = Reader().Scroll()->GetNode().Rect().WorldCorners();
+    EXPECT_GT(Reader().Scroll()->Content()->Rect().AnchoredPosition().y, 0.0f);
+    EXPECT_GT(clue.y, view[0].y);
+    EXPECT_LT(clue.y, view[1].y);
+}
+
+TEST_F(StoryArticleViewTest, AnArmedToolBubblesUntilItIsPutDown) {
+    OpenArticle(1001);
+    AudioManager::TakeRequestLog();
+    ASSERT_TRUE(Tap("*/Tools/Small/Btn"));
+    EXPECT_TRUE(HasSound(AudioManager::TakeRequestLog(), "sound Bubbles-Water"));
+    ASSERT_TRUE(Tap("*/Tools/Small/Btn"));
+    ASSERT_TRUE(Tap("*/Scroll/Content/Body"));  // disarmed: nothing is scanned, nothing plays
+    EXPECT_TRUE(AudioManager::TakeRequestLog().empty());
+    EXPECT_TRUE(Player().IsSmallThinkOk());
+}
+
+}  // namespace
+}  // namespace fog::test
