@@ -20,6 +20,7 @@
 #include "platform/runtime/App.h"
 #include "platform/runtime/SceneRegistry.h"
 #include "services/PlayerSettings.h"
+#include "ui/shell/QuitWindow.h"
 
 namespace {
 
@@ -151,6 +152,10 @@ int main(int argc, char** argv) {
             code = app.SaveScreenshot(args.screenshot) ? 0 : 1;
         } else {
             app.Run();
+            // Closing the window leaves the game as its quit window does: the state and the
+            // time of leaving are saved (nothing when a save-point restore switched saving off).
+            if (fog::GameScenes::Session().IsRunning())
+                fog::QuitWindow::SaveAndQuit();
         }
         fog::GameScenes::Session().UnplugSeams();
         return code;
