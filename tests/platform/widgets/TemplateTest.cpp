@@ -144,12 +144,15 @@ TEST_F(TemplateTest, TemplatePathsMapToJsonResources) {
               "prefabs/UI/Chat/ChatWindow.json");
 }
 
-// Every shipped template builds without errors and all its fields bind.
-TEST_F(TemplateTest, EveryShippedTemplateBinds) {
+// The platform's own templates (the widget gallery) build without errors and all their fields
+// bind; the screens' templates are checked where their component types are registered
+// (tests/ui/templates).
+TEST_F(TemplateTest, EveryGalleryTemplateBinds) {
     const std::filesystem::path root = std::filesystem::path(FOGTALK_SOURCE_DIR) / "assets";
     ASSERT_TRUE(Resources::Mount(root.string()));
     int checked = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "prefabs")) {
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(root / "prefabs" / "UI" / "Gallery")) {
         if (entry.path().extension() != ".json")
             continue;
         std::string rel =
