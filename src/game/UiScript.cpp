@@ -293,10 +293,11 @@ private:
         return node;
     }
 
-    // What the pointer would hit at the node's centre is the node (or inside it).
+    // Nothing else lies over the node at that point: the pointer hits the node, something
+    // inside it, or what holds it (a label that takes no pointer inside its button).
     bool Uncovered(const Node& node, Vector2 world, std::string& why) {
         Node* hit = m_game.GetApp().Events().Raycast(world);
-        if (hit && (hit == &node || hit->IsDescendantOf(&node)))
+        if (hit && (hit == &node || hit->IsDescendantOf(&node) || node.IsDescendantOf(hit)))
             return true;
         why = hit ? "covered by " + hit->Path() : "nothing there takes a tap";
         return false;

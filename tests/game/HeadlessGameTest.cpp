@@ -58,7 +58,10 @@ TEST_F(HeadlessGameTest, TapsPressTheRealPointerPathOnNodesTextsAndWords) {
     Node* p = AddButton(m_game->Canvas(), "Panel", {0, 300}, {400, 200}, panel);
     Node* label = p->CreateChild("Label");
     label->Rect().SetSizeDelta({400, 60});
-    label->AddComponent<Text>()->SetText("阅读完毕");
+    // A label that takes no pointer itself: a tap on it lands on its button.
+    auto* labelText = label->AddComponent<Text>();
+    labelText->SetText("阅读完毕");
+    labelText->SetRaycastTarget(false);
     // Seven characters of 28 units fill the article's 196 units; each half is a button.
     Node* article = m_game->Canvas().CreateChild("Article");
     article->Rect().SetSizeDelta({196, 40});
