@@ -59,6 +59,32 @@ void SetActive(Node* node, bool on) {
         node->SetActive(on);
 }
 
+// Writers part paragraphs with blank lines; on the page a paragraph ends with one line feed
+// and the body's paragraph gap, so runs of blank lines become one break.
+std::string Paragraphs(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pending = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r')
+            continue;
+        if (c == '\n') {
+            while (!out.empty() && (out.back() == ' ' || out.back() == '\t'))
+                out.pop_back();
+            ++pending;
+            continue;
+        }
+        if (pending > 0 && (c == ' ' || c == '\t'))
+            continue;
+        if (pending > 0 && !out.empty())
+            out += '\n';
+        pending = 0;
+        out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
 StoryArticleView::~StoryArticleView() {
@@ -99,15 +125,14 @@ void StoryArticleView::Init() {
     Bind();
     Connect(m_finishBtn, [this] { OnFinishBtnClick(); });
     Connect(m_finishDisableBtn, [this] { OnFinishBtnDisableClick(); });
-    for (StoryThinkTool* tool :
-         {static_cast<StoryThinkTool*>(m_samllThink), static_cast<StoryThinkTool*>(m_bigThink),
-          static_cast<StoryThinkTool*>(m_tipThink)}) {
+    // A tool's disc around its ring presses like the ring itself.
+    const std::pair<StoryThinkTool*, std::function<void()>> tools[] = {
+        {m_samllThink, [this] { OnSmallThinkBtnClick(); }},
+        {m_bigThink, [this] { OnBigThinkBtnClick(); }},
+        {m_tipThink, [this] { OnTipThinkBtnClick(); }}};
+    for (const auto& [tool, fn] : tools) {
         if (!tool)
             continue;
-        std::function<void()> fn =
-            tool == m_samllThink ? std::function<void()>([this] { OnSmallThinkBtnClick(); })
-            : tool == m_bigThink ? std::function<void()>([this] { OnBigThinkBtnClick(); })
-                                 : std::function<void()>([this] { OnTipThinkBtnClick(); });
         Connect(tool->Btn(), fn);
         Connect(tool->BgBtn(), fn);
     }
@@ -254,7 +279,7 @@ void StoryArticleView::Load(int chapterId, int itemId, bool showHint) {
     if (m_cover)
         m_cover->SetSprite(StoryChapterNames::Picture(type));
     if (m_article) {
-        m_article->SetText(data.text);
+        m_article->SetText(Paragraphs(data.text));
         m_article->ForceLayout();
     }
     if (const ChapterDes* desc = gm.ChapterDescMgr->GetChapterDesc(chapterId)) {
@@ -458,7 +483,7 @@ void StoryArticleView::OnFinishBtnClick() {
     SetActive(m_finishImg ? &m_finishImg->GetNode() : nullptr, true);
     SetActive(m_finishDisableBtn ? &m_finishDisableBtn->GetNode() : nullptr, false);
     SetActive(m_finishObj, false);
-    StoryAudio::PlaySound("FinishReadBtn");
+    StoryAudio::PlaySound(kFinishSound);
     Gm().StoryMgr->FinishArticle(m_chapterId);
 }
 

@@ -38,6 +38,7 @@ public:
     static constexpr const char* kRedLine = "StoryRedLine";
     static constexpr const char* kTermFlash = "TermScanEffect";
     static constexpr const char* kCounterEffect = "effect_14_bloodsmall";
+    static constexpr const char* kFinishSound = "FinishReadBtn";
     static constexpr Vector2 kBigThinkCorner{-2.811094f, -5.075412f};
     static constexpr Vector3 kCounterEffectPos{-2.14f, 3.3f, 0.0f};
     static constexpr float kSmallThinkRadiusPerLine = 21.0f;

@@ -28,7 +28,7 @@ GuideSpy::~GuideSpy() {
 
 void StoryScreenTest::Start() {
     HeadlessOptions o;
-    o.resDir = STORY_SCREENS_RES;
+    o.resDir = resDir;
     o.dataDir = data.Path();
     o.now = now;
     o.startAt = HeadlessOptions::StartAt::Main;

@@ -67,6 +67,7 @@ protected:
     std::unique_ptr<HeadlessGame> game;
     std::unique_ptr<GuideSpy> guides;
     DateTime now = DateTime::FromCivil(2040, 3, 1, 21, 0, 0);
+    std::string resDir = STORY_SCREENS_RES;
 };
 
 }  // namespace test

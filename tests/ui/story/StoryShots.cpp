@@ -1,6 +1,9 @@
 // Draws the story screens' pictures in docs/screens from the small test story:
 //     story_screens_shots OUTPUT_FOLDER
+// or one article of another resource root (the shipped story) as it opens:
+//     story_screens_shots OUTPUT_FOLDER RES_DIR ARTICLE_ID
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/runtime/App.h"
@@ -20,6 +23,16 @@ namespace fog::test {
 class StoryShots : public StoryScreenTest {
 public:
     void TestBody() override {}
+    int RunArticle(const std::string& out, const std::string& res, int article) {
+        resDir = res;
+        SetUp();
+        if (HasFatalFailure())
+            return 1;
+        OpenArticle(article);
+        game->GetApp().SaveScreenshot(out + "/story-article-" + std::to_string(article) + ".png");
+        TearDown();
+        return 0;
+    }
     int Run(const std::string& out) {
         SetUp();
         if (HasFatalFailure())
@@ -70,5 +83,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     fog::test::StoryShots shots;
+    if (argc >= 4)
+        return shots.RunArticle(argv[1], argv[2], std::atoi(argv[3]));
     return shots.Run(argv[1]);
 }
