@@ -68,7 +68,10 @@ void ContactPersonView::ShowHead(bool isAlive) {
     if (!m_headImg)
         return;
     const bool grey = !isAlive && CharacterId != ResurrectionCharacter();
-    m_headImg->SetMaterial(grey ? Material::Grey() : nullptr);
+    // The check runs every 2 s; an unchanged head must not cost a redraw.
+    const bool isGrey = m_headImg->GetMaterial() && m_headImg->GetMaterial()->IsGrey();
+    if (grey != isGrey)
+        m_headImg->SetMaterial(grey ? Material::Grey() : nullptr);
     if (m_name)
         m_name->SetAlpha(grey ? 0.55f : 1.0f);
 }
