@@ -60,6 +60,7 @@ void StoryChecker::Check(const StoryModel& model) {
     CheckReachability(model, play);
     CheckEvidence(model, play, facts);
     CheckKnowledge(model, play, facts);
+    CheckAffinity(model, play);
     CheckEnd(model, play);
 }
 
@@ -597,6 +598,48 @@ void StoryChecker::CheckKnowledge(const StoryModel& model, const OptimisticPlay&
                                            item->data.title, id, facts.PathTo(s.data.dsid)));
             }
         }
+    }
+}
+
+void StoryChecker::CheckAffinity(const StoryModel& model, const OptimisticPlay& play) {
+    // The most affinity each sheet can give: the best way through it.
+    std::unordered_map<int, int> most;  // dsid → affinity
+    for (const auto& s : model.sheets) {
+        const auto& d = s.data;
+        const int n = static_cast<int>(d.sentences.size());
+        std::vector<int> best(n, 0);
+        for (int i = n - 1; i >= 0; --i) {
+            int rest = 0;
+            bool any = false;
+            for (int c : d.schildren[i].children)
+                if (c > i && c < n) {
+                    rest = any ? std::max(rest, best[c]) : best[c];
+                    any = true;
+                }
+            best[i] = d.sentences[i].endaffinity + rest;
+        }
+        most[d.dsid] = n > 0 ? best[0] : 0;
+    }
+    for (const auto& s : model.sheets) {
+        const auto& d = s.data;
+        if (d.triggertype != static_cast<int>(DSTriggerType::TRI_AI) || !play.sheets.count(d.dsid))
+            continue;
+        const int character = d.GetCharacterId();
+        int reachable = 0;
+        for (const auto& c : model.characters)
+            if (c.state.Id == character)
+                reachable = c.state.Affability;
+        for (const auto& other : model.sheets)
+            if (other.data.dsid != d.dsid && other.data.GetCharacterId() == character &&
+                play.sheets.count(other.data.dsid))
+                reachable += std::max(0, most[other.data.dsid]);
+        if (d.affinitythreshold > reachable)
+            m_diag.Error(
+                s.where,
+                fmt::format("no way of play raises {0}'s affinity to {1}, which this "
+                            "sheet waits for: the most the other sheets give is {2}",
+                            CommonDefine::CharacterName(character), d.affinitythreshold, reachable),
+                fmt::format("sheet:{0}", d.dsid), {});
     }
 }
 

@@ -37,6 +37,8 @@ private:
     std::unordered_set<int> CheckDeaths(const StoryModel& model, Guarantees& facts);
     // A player's line that names an item the player may not have seen yet.
     void CheckKnowledge(const StoryModel& model, const OptimisticPlay& play, Guarantees& facts);
+    // A character's sheet whose affinity gate no way of play can open.
+    void CheckAffinity(const StoryModel& model, const OptimisticPlay& play);
     // The sheet marked as the story's end can be reached.
     void CheckEnd(const StoryModel& model, const OptimisticPlay& play);
 

@@ -179,6 +179,11 @@ const BrokenCase kBroken[] = {
      "=== character 1\nname: N\nunlocked: yes\nalive: no\n",
      "{src}/sheets.txt:1:1: error: this sheet can never start: N is dead from the start "
      "('alive: no')"},
+    {"AffinityGateNeverOpens", "x.txt",
+     "=== sheet N:6:main\nstart: character\nafter-sheet: N:1:main\naffinity: 2\n\nN: 谢谢。\n\n"
+     "=== sheet N:7:main\nstart: player\n\n> 在吗？\nN: 在。 | affinity 1\n",
+     "1:1: error: no way of play raises N's affinity to 2, which this sheet waits for: the "
+     "most the other sheets give is 1"},
     {"EndOutOfReach", "x.txt",
      "=== sheet N:9:main\nstart: character\nafter-sheet: N:8:main\nends-story: yes\n\nN: 完\n\n"
      "=== sheet N:8:main\nstart: character\nafter-article: 2001\n\nN: 快了\n\n"
