@@ -28,13 +28,7 @@ const std::string kStory = std::string(FOGTALK_SOURCE_DIR) + "/assets/story";
 TEST(ShippedStory, CheckIsClean) {
     Diagnostics diag;
     ContentTool::Load(kStory, diag);
-    // Replies whose card is held only thanks to a character's delay are known in the story
-    // being written and reported as warnings until they are gated on what the player holds.
-    std::vector<std::string> lines;
-    for (const auto& line : diag.Lines())
-        if (line.find("warning: the reply offers item") == std::string::npos)
-            lines.push_back(line);
-    EXPECT_EQ(lines, std::vector<std::string>{});
+    EXPECT_EQ(diag.Lines(), std::vector<std::string>{});
 }
 
 // The compiled prologue read back through the game's own loaders, as a new game reads it.
