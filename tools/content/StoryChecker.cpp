@@ -492,8 +492,9 @@ void StoryChecker::CheckEvidence(const StoryModel& model, const OptimisticPlay& 
                     else
                         why = fmt::format("{0} cannot be collected yet", what);
                 }
-                // A warning for now: the shipped story still has such replies whose order is
-                // kept only by the characters' delays, which this check does not count.
+                // A warning: such an order is often kept in play by the characters' delays,
+                // which the rules do not promise (a due conversation is put off while another
+                // chat is open).
                 m_diag.Warning(s.sentenceSources[r].where,
                                fmt::format("the reply offers item {0} as evidence, which the "
                                            "player may not hold yet: on the way {1}, {2}",
