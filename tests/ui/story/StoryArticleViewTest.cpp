@@ -76,6 +76,8 @@ TEST_F(StoryArticleViewTest, LinksMarkersAndRedLinesLieOverTheirCharacters) {
         {20004, "值班记录"},
         {30003, "夜航"}};
     ASSERT_EQ(Links().storyInfoCount, static_cast<int>(clues.size()));
+    EXPECT_EQ(Links().GetText()->GetText().find("\n\n"), std::string::npos)
+        << "blank lines between paragraphs become one break";
     for (std::size_t i = 0; i < clues.size(); ++i) {
         EXPECT_EQ(Links().storyInfo[i].Id, clues[i].first);
         EXPECT_EQ(Links().storyInfo[i].GetText(), clues[i].second);
