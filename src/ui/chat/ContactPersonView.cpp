@@ -1,8 +1,11 @@
 #include "ui/chat/ContactPersonView.h"
 
+#include <vector>
+
 #include "core/CommonDefine.h"
 #include "core/EventNames.h"
 #include "platform/base/Messenger.h"
+#include "platform/base/Utf8.h"
 #include "platform/prefab/ViewBinder.h"
 #include "platform/scene/Node.h"
 #include "platform/widgets/Button.h"
@@ -26,6 +29,29 @@ int ResurrectionCharacter() {
 bool CanShake() {
     GameplayManager* gm = GameplayManager::Instance();
     return gm && gm->EventMgr && gm->EventMgr->IsCanShake;
+}
+
+// The latest line on one row: a line too long for the row ends with an ellipsis.
+std::string FitLine(Text& text, const std::string& line) {
+    const float width = text.GetNode().Rect().Width();
+    text.SetText(line);
+    if (width <= 0 || text.PreferredWidth() <= width)
+        return line;
+    std::vector<std::size_t> ends;
+    for (std::size_t pos = 0; pos < line.size();) {
+        utf8::Next(line, pos);
+        ends.push_back(pos);
+    }
+    std::size_t lo = 0, hi = ends.size();
+    while (lo < hi) {  // the most characters that fit with the ellipsis
+        const std::size_t mid = (lo + hi + 1) / 2;
+        text.SetText(line.substr(0, ends[mid - 1]) + "…");
+        if (text.PreferredWidth() <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return (lo == 0 ? std::string() : line.substr(0, ends[lo - 1])) + "…";
 }
 
 }  // namespace
@@ -59,7 +85,7 @@ void ContactPersonView::Init(int characterId, std::function<void(int)> callback)
 void ContactPersonView::Show(const std::string& text, int priority, bool isAlive) {
     GetNode().SetActive(true);
     if (m_text)
-        m_text->SetText(text);
+        m_text->SetText(FitLine(*m_text, text));
     Priority = priority;
     ShowHead(isAlive);
 }

@@ -107,6 +107,17 @@ TEST_F(ChatInterfaceTest, MarksCatchUpWithinTwoSecondsWhileTheListIsCovered) {
     EXPECT_EQ(Row(2).LatestLine()->GetText(), "我是苏岚。");
 }
 
+TEST_F(ChatInterfaceTest, ALongLatestLineEndsWithAnEllipsisInsideItsRow) {
+    AddFinishedSheet(Ds(1, 2),
+                     {"我叫苏岚，以前在雾港晚报拍照片。秋云是我最好的朋友，我们高一就是同桌。"});
+    AddFinishedSheet(Ds(1, 3), {"哈喽！"});
+    Start();
+    Text& longLine = *Row(2).LatestLine();
+    EXPECT_EQ(longLine.GetText().substr(longLine.GetText().size() - 3), "…");
+    EXPECT_LE(longLine.PreferredWidth(), longLine.GetNode().Rect().Width());
+    EXPECT_EQ(Row(3).LatestLine()->GetText(), "哈喽！");
+}
+
 TEST_F(ChatInterfaceTest, RowsOpenTheChatWithASlideAndTheWayBackSlidesTheListIn) {
     Start();
     ASSERT_TRUE(Tap(Row(2).GetNode()));
