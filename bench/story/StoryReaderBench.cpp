@@ -106,7 +106,12 @@ BENCHMARK(BM_SmallThinkHitTest)->Unit(benchmark::kMicrosecond);
 void BM_IdleReaderFrame(benchmark::State& state) {
     Reader& r = Reader::Get();
     App& app = r.game->GetApp();
-    r.game->Wait(5);  // every tween and ripple settled
+    static const bool settled = [&r] {
+        r.game->Wait(5);  // every tween and ripple settled
+        return true;
+    }();
+    (void)settled;
+    app.Step(1.0 / 60);
     const int before = app.FramesDrawn();
     for (auto _ : state)
         app.Step(1.0 / 60);
