@@ -46,9 +46,10 @@ void CollectionInterface::ShowItemsByFileItemId(int itemId) {
         m_collectionWin->ShowItemsByFileItemId(itemId);
 }
 
-void CollectionInterface::ShowThinkView(const std::vector<int>& forwardDsid) {
+void CollectionInterface::ShowThinkView(const std::vector<int>& forwardDsid,
+                                        const std::string& subject) {
     if (m_collectionWin)
-        m_collectionWin->ShowThinkView(forwardDsid);
+        m_collectionWin->ShowThinkView(forwardDsid, subject);
 }
 
 void CollectionInterface::HideThinkWindow() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/GameEnums.h"
@@ -26,7 +27,7 @@ public:
     // Shows the cards of one file (folder item); 0 shows none.
     void ShowItemsByFileItemId(int itemId);
     // Opens the think table for an item's forward sheets.
-    void ShowThinkView(const std::vector<int>& forwardDsid);
+    void ShowThinkView(const std::vector<int>& forwardDsid, const std::string& subject = {});
     // Whether the think table is open.
     bool IsShowThinkWindow() const;
     // Closes the think table (the device back key while it is open).

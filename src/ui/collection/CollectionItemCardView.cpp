@@ -156,7 +156,7 @@ void CollectionItemCardView::OnClick() {
 
 void CollectionItemCardView::Think() {
     if (auto* view = GetNode().GetComponentInParent<CollectionInterface>())
-        view->ShowThinkView(m_data.forworddsids);
+        view->ShowThinkView(m_data.forworddsids, m_data.title);
 }
 
 void CollectionItemCardView::JumpToStory() {

@@ -149,9 +149,10 @@ void CollectionWidowView::ShowItemsByFileItemId(int itemId) {
         UGUIExtension::ScrollToTop(*m_itemsScrollRect);
 }
 
-void CollectionWidowView::ShowThinkView(const std::vector<int>& forwardDsid) {
+void CollectionWidowView::ShowThinkView(const std::vector<int>& forwardDsid,
+                                        const std::string& subject) {
     if (m_thinkTable)
-        m_thinkTable->Show(forwardDsid);
+        m_thinkTable->Show(forwardDsid, subject);
 }
 
 void CollectionWidowView::CreateMissingCards() {

@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/GameEnums.h"
@@ -37,7 +38,7 @@ public:
     bool IsShowThinkWindow() const;
     void ShowCatalog(ItemType type);
     void ShowItemsByFileItemId(int itemId);
-    void ShowThinkView(const std::vector<int>& forwardDsid);
+    void ShowThinkView(const std::vector<int>& forwardDsid, const std::string& subject = {});
     // Creates missing cards, then orders and shows the current file's cards.
     void UpdateItemsView();
 

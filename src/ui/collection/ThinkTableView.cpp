@@ -10,6 +10,7 @@
 #include "platform/scene/Node.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/ParticleSystem.h"
+#include "platform/widgets/Text.h"
 #include "rules/GameplayManager.h"
 #include "services/AudioManager.h"
 #include "services/PlayerSettings.h"
@@ -43,6 +44,7 @@ void ThinkTableView::Awake() {
     m_chatBtn = bind.FieldNode("m_chatBtn");
     m_selectTips = bind.FieldNode("m_selectTips");
     m_closeBtn = bind.Field<Button>("m_closeBtn");
+    m_subject = bind.Field<Text>("m_subject");
     if (m_chatBtn) {
         if (auto* button = m_chatBtn->GetComponent<Button>())
             button->OnClick().Add([this] { TryToChat(); });
@@ -80,11 +82,13 @@ void ThinkTableView::Init() {
     Hide();
 }
 
-void ThinkTableView::Show(const std::vector<int>& forwarDsid) {
+void ThinkTableView::Show(const std::vector<int>& forwarDsid, const std::string& subject) {
     GameplayManager* gm = GameplayManager::Instance();
     CancelTimers();
     m_forwarDsid = forwarDsid;
     GetNode().SetActive(true);
+    if (m_subject)
+        m_subject->SetText(subject.empty() ? std::string() : "「" + subject + "」");
     std::map<int, std::pair<int, int>> chosen;  // character → (rank, sheet)
     for (int dsid : m_forwarDsid) {
         const int rank = gm ? Rank(gm->GetItemDsState(dsid)) : 0;

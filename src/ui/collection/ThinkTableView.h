@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio/Audio.h"
@@ -13,6 +14,7 @@ namespace fog {
 class Button;
 class Node;
 class ParticleSystem;
+class Text;
 class ThinkBubbleView;
 
 // The think table over the notebook: thinking about an item lights up the heads of the
@@ -30,7 +32,8 @@ public:
     void OnDestroy() override;
 
     void Init();
-    void Show(const std::vector<int>& forwarDsid);
+    // `subject` names the item being thought about, under the table (empty: none).
+    void Show(const std::vector<int>& forwarDsid, const std::string& subject = {});
     void OnThinkBubbleSelected(int dsid);
     void TryToChat();
     void Hide();
@@ -50,6 +53,7 @@ private:
     Node* m_chatBtn = nullptr;
     Node* m_selectTips = nullptr;
     Button* m_closeBtn = nullptr;
+    Text* m_subject = nullptr;
     std::map<int, ThinkBubbleView*> m_bubbleDic;
     int m_curSelectedDs = 0;
     bool m_isShow = false;
