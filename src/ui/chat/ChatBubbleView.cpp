@@ -18,6 +18,7 @@
 #include "rules/CharacterStateManager.h"
 #include "rules/GameplayManager.h"
 #include "rules/PlayerStateManager.h"
+#include "services/PlayerSettings.h"
 #include "ui/chat/ChatShell.h"
 
 namespace fog {
@@ -79,6 +80,7 @@ void ChatBubbleView::Awake() {
         !m_voiceObj || !m_playVoiceButtonRect)
         return;
 
+    m_textFontSize = m_chatText->FontSize();
     m_contentDistanceToIcon = std::fabs(m_chatContent->Rect().AnchoredPosition().x);
     m_contentYPos = m_chatContent->Rect().AnchoredPosition().y;
 
@@ -154,12 +156,10 @@ ChatBubbleView* ChatBubbleView::SetContent(const SentenceData& data, int charact
     }
 
     // Text.
-    float w = 0;
-    const bool hasText = !data.text.empty();
-    m_chatText->GetNode().SetActive(hasText);
-    if (hasText) {
+    m_hasText = !data.text.empty();
+    m_chatText->GetNode().SetActive(m_hasText);
+    if (m_hasText) {
         m_chatText->SetText(data.text);
-        w = m_chatText->PreferredWidth();
         m_chatBubbleType = ChatBubbleType::TEXT;
     }
 
@@ -173,34 +173,29 @@ ChatBubbleView* ChatBubbleView::SetContent(const SentenceData& data, int charact
         m_contentBg->SetSprite(right ? m_contentRightSprte : m_contentLefeSprte);
 
     // Attachment.
-    int n = hasText ? 1 : 0;
-    float g = 0;
+    m_hasAttachment = !data.attachment.empty();
+    m_attachmentSize = {0, 0};
     m_voiceName.clear();
     m_imageName.clear();
-    if (data.attachment.empty()) {
+    if (!m_hasAttachment) {
         m_chatSprite->GetNode().SetActive(false);
         m_voiceObj->SetActive(false);
     } else {
         const std::size_t dot = data.attachment.rfind('.');
         const std::string base = data.attachment.substr(0, dot);
         const std::string ext = dot == std::string::npos ? "" : data.attachment.substr(dot + 1);
-        ++n;
         if (ext == "png") {
             m_voiceObj->SetActive(false);
             m_chatSprite->GetNode().SetActive(true);
             m_chatSprite->SetSprite(ChatShell::Sprite(base));
             m_chatSprite->SetNativeSize();
-            const Vector2 size = m_chatSprite->GetNode().Rect().Size();
-            w = std::max(w, size.x);
-            g = size.y;
+            m_attachmentSize = m_chatSprite->GetNode().Rect().Size();
             m_chatBubbleType = ChatBubbleType::IMAGE;
             m_imageName = base;
         } else {
             m_voiceObj->SetActive(true);
             m_chatSprite->GetNode().SetActive(false);
-            const Vector2 size = m_playVoiceButtonRect->Rect().Size();
-            w = std::max(w, size.x);
-            g = size.y;
+            m_attachmentSize = m_playVoiceButtonRect->Rect().Size();
             m_voiceName = base;
             if (m_redDotImage)
                 m_redDotImage->SetActive(edge == RectEdge::Bottom);
@@ -213,15 +208,27 @@ ChatBubbleView* ChatBubbleView::SetContent(const SentenceData& data, int charact
                                  Action());
         }
     }
+    Resize();
+    return this;
+}
 
-    // Width, wrapping, height.
-    const float horizontal = pad.left + pad.right;
+void ChatBubbleView::Resize() {
+    if (!m_chatContent)
+        return;
+    m_chatText->SetFontSize(m_textFontSize * PlayerSettings::Instance().TextScale());
+    const int n = (m_hasText ? 1 : 0) + (m_hasAttachment ? 1 : 0);
+    float w = m_hasText ? m_chatText->PreferredWidth() : 0.0f;
+    w = std::max(w, m_attachmentSize.x);
+    float g = m_attachmentSize.y;
+
+    const Padding padding = m_contentLayout->GetPadding();
+    const float horizontal = padding.left + padding.right;
     // Whole units keep the stacked bubbles on the pixel grid, so their 9-slice backdrops show
     // no seams.
     const float width = std::ceil(std::min(w + horizontal, PreferedContentWidth));
     RectTransform& content = m_chatContent->Rect();
     content.SetSizeWithCurrentAnchors(Axis::Horizontal, width);
-    if (hasText) {
+    if (m_hasText) {
         const float textWidth = width - horizontal;
         m_chatText->GetNode().Rect().SetSizeWithCurrentAnchors(Axis::Horizontal, textWidth);
         const float textHeight = std::ceil(m_chatText->PreferredHeightAt(textWidth));
@@ -234,7 +241,6 @@ ChatBubbleView* ChatBubbleView::SetContent(const SentenceData& data, int charact
     content.SetSizeWithCurrentAnchors(Axis::Vertical, boxHeight);
     Rect().SetSize({width + std::fabs(content.AnchoredPosition().x),
                     boxHeight + std::fabs(content.AnchoredPosition().y)});
-    return this;
 }
 
 void ChatBubbleView::PlayVoice() {

@@ -42,6 +42,9 @@ public:
     // The character's head: asks the main screen to show the big portrait.
     void OnClickHeadIcon();
 
+    // Lays the content out again at the player's text size (the sentence stays as it is).
+    void Resize();
+
     RectEdge Side() const { return m_side; }
     void SetSide(RectEdge side);
     ChatBubbleType BubbleType() const { return m_chatBubbleType; }
@@ -84,6 +87,10 @@ private:
     std::string m_imageName;
     int m_curCharacterId = 0;
     ChatBubbleType m_chatBubbleType = ChatBubbleType::NONE;
+    float m_textFontSize = 28.0f;  // the template's, at the designed text size
+    bool m_hasText = false;
+    bool m_hasAttachment = false;
+    Vector2 m_attachmentSize{0, 0};
     // Lets the voice tutorial's action outlive a bubble safely.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -59,7 +59,7 @@ void ChatInterface::OnContactClicked(int characterId) {
 void ChatInterface::ShowChatWindow(int characterId, bool animate) {
     if (!m_chatWin || !m_contactWin)
         return;
-    const float d = animate ? kSlideTime : 0.0f;
+    const float d = animate ? ChatShell::SlideTime(kSlideTime) : 0.0f;
     m_chatWin->Show(characterId);
     m_contactWin->Hide();
     UpdateShell();
@@ -79,7 +79,7 @@ void ChatInterface::ShowChatWindow(int characterId, bool animate) {
 void ChatInterface::ShowContactWindow(bool animate) {
     if (!m_chatWin || !m_contactWin)
         return;
-    const float d = animate ? kSlideTime : 0.0f;
+    const float d = animate ? ChatShell::SlideTime(kSlideTime) : 0.0f;
     m_contactWin->Show();
     m_chatWin->Hide();
     UpdateShell();

@@ -5,6 +5,7 @@
 #include "platform/base/Logger.h"
 #include "platform/sprites/Sprites.h"
 #include "services/AudioManager.h"
+#include "services/PlayerSettings.h"
 #include "ui/shell/SpriteIndexHelper.h"
 #include "ui/shell/UIRoot.h"
 
@@ -32,6 +33,10 @@ void ChatShell::PlaySound(const std::string& name) {
 
 float ChatShell::PlayVoice(const std::string& name) {
     return AudioManager::instance ? AudioManager::instance->PlayChatVoice(name) : 0.0f;
+}
+
+float ChatShell::SlideTime(float seconds) {
+    return PlayerSettings::Instance().Get().reducedMotion ? 0.0f : seconds;
 }
 
 void ChatShell::SetTitle(const std::string& title) {

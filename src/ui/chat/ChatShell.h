@@ -20,6 +20,9 @@ public:
     // Plays a voice clip; its length in seconds (0 when it cannot be played).
     static float PlayVoice(const std::string& name);
 
+    // A slide's duration: none while the player asks for reduced motion.
+    static float SlideTime(float seconds);
+
     static void SetTitle(const std::string& title);
     static void ShowReturnButtonAndHideNav(std::function<void()> action);
     static void HideReturnButtonAndShowNav();

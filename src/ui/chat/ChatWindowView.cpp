@@ -20,6 +20,7 @@
 #include "rules/ChatStateManager.h"
 #include "rules/GameEventManager.h"
 #include "rules/GameplayManager.h"
+#include "services/PlayerSettings.h"
 #include "ui/chat/ChatItemOption.h"
 #include "ui/chat/ChatReplyAnswer.h"
 #include "ui/chat/ChatShell.h"
@@ -107,6 +108,12 @@ void ChatWindowView::Init() {
     m_listeners.emplace_back(EventNames::MSG_ITEM_UNLOCKED,
                              Messenger::AddListener(EventNames::MSG_ITEM_UNLOCKED,
                                                     [this](int id) { OnClueUnlocked(id, 0); }));
+    m_listeners.emplace_back(
+        EventNames::MSG_SETTINGS_CHANGED,
+        Messenger::AddListener(EventNames::MSG_SETTINGS_CHANGED, [this](const std::string& key) {
+            if (key == PlayerSettings::KeyTextSize)
+                Reflow();
+        }));
     m_listeners.emplace_back(EventNames::MSG_TERM_UNLOCKED,
                              Messenger::AddListener(EventNames::MSG_TERM_UNLOCKED,
                                                     [this](int id) { OnClueUnlocked(0, id); }));
@@ -262,6 +269,25 @@ void ChatWindowView::SetContentHeight(float height) {
     Content()->Rect().SetSizeWithCurrentAnchors(Axis::Vertical, height);
 }
 
+void ChatWindowView::Reflow() {
+    if (!m_chatScrollRect || m_contentRectList.empty())
+        return;
+    std::vector<Node*> order = m_contentRectList;
+    std::stable_sort(order.begin(), order.end(), [](const Node* a, const Node* b) {
+        return a->Rect().AnchoredPosition().y > b->Rect().AnchoredPosition().y;
+    });
+    float y = ContentSpace;
+    for (Node* item : order) {
+        if (auto* bubble = item->GetComponent<ChatBubbleView>())
+            bubble->Resize();
+        NodeTweens::Kill(*item, true);
+        item->Rect().SetAnchoredPosition({0, -y});
+        y += item->Rect().Height() + ContentSpace;
+    }
+    SetContentHeight(y);
+    ScrollToBottomNow();
+}
+
 void ChatWindowView::ScrollToBottomNow() {
     const float hidden = ContentHeight() - m_chatScrollRect->Viewport()->Rect().Height();
     Content()->Rect().SetAnchoredY(std::max(0.0f, hidden));
@@ -291,10 +317,11 @@ void ChatWindowView::ReceiveNewChatMsg(const SentenceData& sentence) {
     ChatBubbleView* bubble = AddSentence(sentence, RectEdge::Bottom);
     if (!bubble)
         return;
-    if (bubble->Side() == RectEdge::Right)
-        UIAnimationHelper::SlideInRightToLeft(bubble->GetNode(), kBubbleSlideTime);
-    else
-        UIAnimationHelper::SlideInLeftToRight(bubble->GetNode(), kBubbleSlideTime);
+    const float slide = ChatShell::SlideTime(kBubbleSlideTime);
+    if (slide > 0 && bubble->Side() == RectEdge::Right)
+        UIAnimationHelper::SlideInRightToLeft(bubble->GetNode(), slide);
+    else if (slide > 0)
+        UIAnimationHelper::SlideInLeftToRight(bubble->GetNode(), slide);
     Node* content = Content();
     const float hidden = ContentHeight() - m_chatScrollRect->Viewport()->Rect().Height();
     NodeTweens::Kill(*content);
@@ -468,7 +495,10 @@ void ChatWindowView::OpenItemOptionsWin(int dsid, int sentenceId, const Sentence
             content->Rect().SetAnchoredX(-first->GetNode().Rect().Width() / 2);
     }
     NodeTweens::Kill(*panel);
-    NodeTweens::MoveAnchoredY(*panel, 0, kItemPanelTime);
+    if (const float slide = ChatShell::SlideTime(kItemPanelTime); slide > 0)
+        NodeTweens::MoveAnchoredY(*panel, 0, slide);
+    else
+        panel->Rect().SetAnchoredY(0);
     ChatShell::SetGesturesOn(false);
 }
 

@@ -55,6 +55,8 @@ public:
     void LoadChatReply(const DialogSheetData& dsData, const std::vector<int>& options);
     void ReceiveMsgEnd(int dsid);
     void HideUnlockView();
+    // Lays every bubble out again at the player's text size, keeping their order.
+    void Reflow();
 
     // From the reply widgets.
     void PlayerReplyWith(int dsid, int sentenceId, bool isRightAnswer);

@@ -15,6 +15,7 @@
 #include "rules/CharacterStateManager.h"
 #include "rules/GameEventManager.h"
 #include "rules/GameplayManager.h"
+#include "services/PlayerSettings.h"
 #include "ui/chat/ChatShell.h"
 
 namespace fog {
@@ -65,6 +66,11 @@ void ContactPersonView::Awake() {
     m_newTalkImg = bind.FieldNode("m_newTalkImg");
     m_waitTalkImg = bind.FieldNode("m_waitTalkImg");
     m_shakeTalkImg = bind.FieldNode("m_shakeTalkImg");
+    m_shakeButton = bind.FieldNode("m_shakeButton");
+    if (m_shakeButton) {
+        if (auto* shake = m_shakeButton->GetComponent<Button>())
+            shake->OnClick().Add([this] { OnClickShakeButton(); });
+    }
     if (auto* row = GetNode().GetComponent<Button>())
         row->OnClick().Add([this] { OnClick(); });
     if (m_shakeTalkImg) {
@@ -114,8 +120,11 @@ void ContactPersonView::SetTalkState(bool newMsg, bool canTalk, bool waitTalk, b
         m_newTalkImg->SetActive(canTalk);
     if (m_waitTalkImg)
         m_waitTalkImg->SetActive(waitTalk);
+    const bool shake = CharacterId == kShakeCharacterId && CanShake();
     if (m_shakeTalkImg)
-        m_shakeTalkImg->SetActive(CharacterId == kShakeCharacterId && CanShake());
+        m_shakeTalkImg->SetActive(shake);
+    if (m_shakeButton)
+        m_shakeButton->SetActive(shake && PlayerSettings::Instance().Get().shakeButton);
     ShowHead(isAlive);
 }
 
@@ -126,6 +135,11 @@ void ContactPersonView::Hide() {
 void ContactPersonView::OnClick() {
     if (m_clickCallBack)
         m_clickCallBack(CharacterId);
+}
+
+void ContactPersonView::OnClickShakeButton() {
+    if (CanShake() && PlayerSettings::Instance().Get().shakeButton)
+        Messenger::Broadcast(EventNames::MSG_SHAKE_EVENT, true);
 }
 
 void ContactPersonView::OnClickShakeImg() {

@@ -25,6 +25,8 @@ public:
     void Hide();
     void OnClick();
     void OnClickShakeImg();
+    // The on-screen stand-in for shaking the phone (a player setting): counts as a shake.
+    void OnClickShakeButton();
 
     int CharacterId = 0;
     // The order key given by the last Show; larger ranks higher.
@@ -37,6 +39,7 @@ public:
     Node* NewTalkMark() const { return m_newTalkImg; }
     Node* WaitTalkMark() const { return m_waitTalkImg; }
     Node* ShakeMark() const { return m_shakeTalkImg; }
+    Node* ShakeButton() const { return m_shakeButton; }
 
     void Awake() override;
 
@@ -50,6 +53,7 @@ private:
     Node* m_newTalkImg = nullptr;
     Node* m_waitTalkImg = nullptr;
     Node* m_shakeTalkImg = nullptr;
+    Node* m_shakeButton = nullptr;
     std::function<void(int)> m_clickCallBack;
 };
 

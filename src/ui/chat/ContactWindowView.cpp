@@ -53,6 +53,9 @@ void ContactWindowView::Init(std::function<void(int)> onClick) {
     m_listeners.emplace_back(
         EventNames::MSG_CHARACTER_ALIVEORDEAD_CHANGE,
         Messenger::AddListener(EventNames::MSG_CHARACTER_ALIVEORDEAD_CHANGE, refresh));
+    m_listeners.emplace_back(EventNames::MSG_SETTINGS_CHANGED,
+                             Messenger::AddListener(EventNames::MSG_SETTINGS_CHANGED,
+                                                    [this](const std::string&) { CheckState(); }));
     IsShow = false;
 }
 

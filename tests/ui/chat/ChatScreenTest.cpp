@@ -20,6 +20,7 @@
 #include "platform/widgets/LayoutSystem.h"
 #include "rules/IUIRoot.h"
 #include "rules/ScreenSeams.h"
+#include "services/PlayerSettings.h"
 #include "ui/UiComponents.h"
 #include "ui/chat/ChatInterface.h"
 #include "ui/shell/UGUIHelper.h"
@@ -77,6 +78,10 @@ ChatEventSpy::ChatEventSpy() {
         Messenger::AddListener(EventNames::MSG_CHAT_HEADICON_ONCLICK, [this](int id) {
             Events.push_back("MSG_CHAT_HEADICON_ONCLICK " + std::to_string(id));
         }));
+    m_listeners.emplace_back(EventNames::MSG_SHAKE_EVENT,
+                             Messenger::AddListener(EventNames::MSG_SHAKE_EVENT, [this](bool) {
+                                 Events.push_back("MSG_SHAKE_EVENT");
+                             }));
 }
 
 ChatEventSpy::~ChatEventSpy() {
@@ -93,6 +98,8 @@ void ChatScreenTest::SetUp() {
     std::filesystem::remove_all(m_dataDir);
     std::filesystem::create_directories(m_dataDir);
     DataFolder::Set(m_dataDir);
+    PlayerSettings::Instance().Reset();
+    PlayerSettings::SetConfigDir(m_dataDir);
     WallClock::UseManual(DateTime::FromCivil(2026, 12, 23, 21, 0, 0));
     FrameTime::Reset();
     Timers::Clear();
@@ -147,6 +154,8 @@ void ChatScreenTest::TearDown() {
     FrameTime::Reset();
     WallClock::UseSystem();
     DataFolder::Reset();
+    PlayerSettings::Instance().Reset();
+    PlayerSettings::SetConfigDir({});
     std::error_code ec;
     std::filesystem::remove_all(m_dataDir, ec);
 }
