@@ -182,7 +182,7 @@ TEST_F(StoryArticleViewTest, BigThinkScansTheFixedAreaMeasuredWhenTheArticleLoad
     Reader().Scroll()->SetVerticalNormalizedPosition(0.0f);  // the article's end in view
     Wait(0.1);
     ASSERT_TRUE(Tap("*/Tools/Big/Btn"));
-    ASSERT_TRUE(Tap("*/Scroll/Content/Body"));
+    ASSERT_TRUE(TapBody());
     const std::vector<int> expected = Expected([&](const Rect& box) {
         return box.XMax() > area.x && box.x < area.XMax() && box.YMax() > area.y &&
                box.y < area.YMax();
@@ -389,7 +389,7 @@ TEST_F(StoryArticleViewTest, AnArmedToolBubblesUntilItIsPutDown) {
     ASSERT_TRUE(Tap("*/Tools/Small/Btn"));
     EXPECT_TRUE(HasSound(AudioManager::TakeRequestLog(), "sound Bubbles-Water"));
     ASSERT_TRUE(Tap("*/Tools/Small/Btn"));
-    ASSERT_TRUE(Tap("*/Scroll/Content/Body"));  // disarmed: nothing is scanned, nothing plays
+    ASSERT_TRUE(TapBody());  // disarmed: nothing is scanned, nothing plays
     EXPECT_TRUE(AudioManager::TakeRequestLog().empty());
     EXPECT_TRUE(Player().IsSmallThinkOk());
 }

@@ -64,6 +64,10 @@ bool StoryScreenTest::Tap(Node& node) {
     return game->Driver().Tap(node);
 }
 
+bool StoryScreenTest::TapBody() {
+    return game->RunScript("tap */Scroll/Content/Body \"她在\"\n").first == 0;
+}
+
 StoryInterface& StoryScreenTest::Story() {
     return *UIRoot::Instance()->SubInterfaceStory;
 }

@@ -50,6 +50,8 @@ protected:
     void Wait(double seconds) { game->Wait(seconds); }
     bool Tap(const std::string& target);
     bool Tap(Node& node);
+    // Taps the body's characters "她在", on a line without found clues.
+    bool TapBody();
     StoryInterface& Story();
     StoryArticleView& Reader();
     StoryLinkText& Links();

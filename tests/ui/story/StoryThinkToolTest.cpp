@@ -40,10 +40,10 @@ TEST_F(StoryThinkToolTest, ButtonsRecoverWithTheCoolDownAcrossARestart) {
     EXPECT_EQ(Reader().OpState(), StoryArticleView::OperationState::Reading);
 
     // A tap on the body with nothing armed does nothing; armed, it spends the tool.
-    ASSERT_TRUE(Tap("*/Scroll/Content/Body"));
+    ASSERT_TRUE(TapBody());
     EXPECT_TRUE(GameplayManager::Instance()->PlayerMgr->IsSmallThinkOk());
     ASSERT_TRUE(Tap("*/Tools/Small/Btn"));
-    ASSERT_TRUE(Tap("*/Scroll/Content/Body"));
+    ASSERT_TRUE(TapBody());
     EXPECT_FALSE(GameplayManager::Instance()->PlayerMgr->IsSmallThinkOk());
     Wait(1.0 / 60);
     EXPECT_EQ(small->GetState(), State::Recover);
@@ -112,7 +112,7 @@ TEST_F(StoryThinkToolTest, TheReaderAsksForItsTutorialStepsAsItReachesThem) {
     gm.ItemMgr->CollectItem(20004);
     for (int use = 0; use < 2; ++use) {
         ASSERT_TRUE(Tap("*/Tools/Small/Btn"));
-        ASSERT_TRUE(Tap("*/Scroll/Content/Body"));
+        ASSERT_TRUE(TapBody());
         Wait(31);
     }
     EXPECT_TRUE(game->IsVisible("*/Tools/Tip/Btn"));
