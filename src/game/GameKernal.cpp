@@ -1,5 +1,6 @@
 #include "game/GameKernal.h"
 
+#include "core/EventNames.h"
 #include "game/GameSession.h"
 #include "platform/runtime/App.h"
 #include "platform/scene/Node.h"
@@ -69,7 +70,25 @@ void GameKernal::Begin(GameSession& session, UIRoot* root) {
     IChatInterface* chat = root ? dynamic_cast<IChatInterface*>(root->SubInterfaceChat) : nullptr;
     session.PlugSeams(chat, root, CommonWindowMgr::Instance());
     m_plugged = true;
+    TellAboutSaves(session);
     session.Loaded();
+}
+
+void GameKernal::TellAboutSaves(GameSession& session) {
+    const std::string news = session.StartupNewsForPlayer();
+    if (!news.empty()) {
+        if (CommonWindowMgr* windows = CommonWindowMgr::Instance())
+            windows->ShowCommonWin(news, nullptr);
+    }
+    // Sent once per run of failed saves; the game keeps trying at every save.
+    m_saveFailedListener =
+        Messenger::AddListener(EventNames::MSG_SAVE_FAILED, [](const std::string& why) {
+            if (CommonWindowMgr* windows = CommonWindowMgr::Instance()) {
+                windows->ShowCommonWin(
+                    "进度没能保存（" + why + "）。游戏会一直尝试，恢复后照常保存。", nullptr);
+            }
+        });
+    m_listening = true;
 }
 
 void GameKernal::Update() {
@@ -87,6 +106,10 @@ void GameKernal::Unplug() {
     m_plugged = false;
     if (m_session)
         m_session->UnplugSeams();
+    if (m_listening) {
+        Messenger::RemoveListener(EventNames::MSG_SAVE_FAILED, m_saveFailedListener);
+        m_listening = false;
+    }
     if (DeviceController* device = DeviceController::instance) {
         device->isSubViewShowing = nullptr;
         device->goBack = nullptr;

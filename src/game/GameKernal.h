@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Messenger.h"
 #include "platform/scene/Component.h"
 
 namespace fog {
@@ -12,6 +13,8 @@ class UIRoot;
 // seams, then "load complete" (the dialog-sheet engine resumes the conversations in progress).
 // Every frame after that it ticks the rules; it sits after the screens in the scene, so the
 // rules see what the screens did in the same frame. It unplugs the seams as the scene goes.
+// The player reads in a message window what start-up found wrong with the save files, and
+// when a save could not be written.
 class GameKernal : public Component {
 public:
     static constexpr int kTargetFrameRate = 60;
@@ -28,10 +31,13 @@ public:
 
 private:
     void Unplug();
+    void TellAboutSaves(GameSession& session);
 
     static inline GameKernal* s_instance = nullptr;
     GameSession* m_session = nullptr;
     bool m_plugged = false;
+    Messenger::ListenerId m_saveFailedListener{};
+    bool m_listening = false;
 };
 
 }  // namespace fog

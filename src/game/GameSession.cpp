@@ -27,32 +27,7 @@
 
 namespace fog {
 
-namespace {
-
-std::string ProblemOf(SaveFiles::ReadResult result) {
-    switch (result) {
-        case SaveFiles::ReadResult::Empty:
-            return "it is empty";
-        case SaveFiles::ReadResult::NotJson:
-            return "it is not JSON";
-        case SaveFiles::ReadResult::NotAGameState:
-            return "it holds no game state";
-        default:
-            return {};
-    }
-}
-
-// One read of one save file, logged as the game's start-up logs it.
-bool ReadAtStartUp(const std::string& path, GameState& state, std::string* problem) {
-    const SaveFiles::ReadResult result = SaveFiles::ReadSave(path, state);
-    if (result == SaveFiles::ReadResult::NotAGameState)
-        Logger::Error(DebugLogDefine::SYSTEM, "Parse Player data failed!");
-    if (problem)
-        *problem = ProblemOf(result);
-    return result == SaveFiles::ReadResult::Ok;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<DateTime> ParseLocalTime(const std::string& text) {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
@@ -82,6 +57,18 @@ std::string DefaultResourceRoot(const char* argv0) {
 
 GameSession::~GameSession() {
     Stop();
+}
+
+std::vector<std::string> GameSession::StartupNews() const {
+    if (m_source == Source::Preset)
+        return {};
+    return SaveFiles::LastStartup().Lines();
+}
+
+std::string GameSession::StartupNewsForPlayer() const {
+    if (m_source == Source::Preset)
+        return {};
+    return SaveFiles::LastStartup().ForPlayer();
 }
 
 const char* GameSession::SourceName(Source source) {
@@ -124,18 +111,24 @@ bool GameSession::Start(const SessionOptions& options, std::string& error) {
     // The game state is read here, once: the save file, else the save point, else a new game
     // built from the content index; the gameplay manager takes it as it is.
     GameplayManager::Setup setup;
-    m_saveProblem.clear();
-    SaveFiles::RemoveLeftoverTemporaries();
+    // A file that is there but cannot be read is kept beside itself before anything can write
+    // over it, and the start-up report says so (SaveFiles::LastStartup).
     GameState state;
     if (options.preset) {
         state = *options.preset;
         m_source = Source::Preset;
-    } else if (ReadAtStartUp(CommonDefine::SAVE_PATH(), state, &m_saveProblem)) {
-        m_source = Source::SaveFile;
-    } else if (ReadAtStartUp(CommonDefine::SAVE_TEMP_PATH(), state, nullptr)) {
-        m_source = Source::SavePoint;
     } else {
-        m_source = Source::NewGame;
+        switch (SaveFiles::ReadAtStartUp(state)) {
+            case SaveFiles::StartSource::SaveFile:
+                m_source = Source::SaveFile;
+                break;
+            case SaveFiles::StartSource::SavePoint:
+                m_source = Source::SavePoint;
+                break;
+            case SaveFiles::StartSource::NewGame:
+                m_source = Source::NewGame;
+                break;
+        }
     }
 
     m_manualClock = options.manualClock;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/DateTime.h"
 #include "state/GameState.h"
@@ -58,9 +59,11 @@ public:
     bool IsRunning() const { return m_running; }
     Source StartedFrom() const { return m_source; }
     static const char* SourceName(Source source);
-    // Why the save file that is there could not be played; empty when it could, or is not
-    // there.
-    const std::string& SaveProblem() const { return m_saveProblem; }
+    // What start-up has to tell the player about the save files (kept copies of unreadable
+    // ones, members that took their defaults, a folder that cannot be written); empty when the
+    // game started from a preset.
+    std::vector<std::string> StartupNews() const;
+    std::string StartupNewsForPlayer() const;
 
     // The screens the rules talk to (any may be nullptr); unplugged again by Stop.
     void PlugSeams(IChatInterface* chat, IUIRoot* root, IGuideWindow* guide);
@@ -96,7 +99,6 @@ private:
     bool m_running = false;
     bool m_loaded = false;
     Source m_source = Source::NewGame;
-    std::string m_saveProblem;
     double m_manualSeconds = 0.0;       // seconds moved by frames so far
     std::int64_t m_wallTicksMoved = 0;  // wall-clock ticks moved by frames so far
     bool m_manualClock = false;

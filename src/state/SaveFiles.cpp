@@ -45,8 +45,9 @@ std::string FileName(const std::string& path) {
 
 // "FogtalkSave.unreadable-20261224-211530", made unique with "-2", "-3"… so no copy is ever
 // written over.
-SaveFiles::RejectedFile Keep(const std::string& path, const std::string& problem) {
-    SaveFiles::RejectedFile kept{path, problem, {}, {}};
+SaveFiles::RejectedFile Keep(const std::string& path, SaveFiles::ReadResult result,
+                             const std::string& problem) {
+    SaveFiles::RejectedFile kept{path, result, problem, {}, {}};
     const CivilTime now = WallClock::Now().ToCivil();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day,
@@ -105,7 +106,10 @@ std::vector<std::string> SaveFiles::StartupReport::Lines() const {
 std::string SaveFiles::StartupReport::ForPlayer() const {
     std::string text;
     for (const RejectedFile& file : rejected) {
-        text += "存档“" + FileName(file.path) + "”无法读取（" + file.problem + "）。";
+        const char* why = file.result == ReadResult::NotAGameState ? "里面不是存档"
+                          : file.result == ReadResult::Empty ? "文件是空的，或是用别的密钥写成的"
+                                                             : "内容已损坏，或是用别的密钥写成的";
+        text += "存档“" + FileName(file.path) + "”无法读取：" + why + "。";
         text += file.keptAs.empty()
                     ? "未能保留副本。\n"
                     : "原文件已保留为“" + FileName(file.keptAs) + "”，不会被覆盖。\n";
@@ -189,6 +193,16 @@ void SaveFiles::LoadTempData() {
 
 SaveFiles::StartSource SaveFiles::LoadAtStartUp(GameState& gameState,
                                                 const GameDataManager& index) {
+    const StartSource source = ReadAtStartUp(gameState);
+    if (source == StartSource::NewGame) {
+        gameState = GameState{};
+        gameState.LoadDefault(index);
+    }
+    gameState.LoadNonSaveData();
+    return source;
+}
+
+SaveFiles::StartSource SaveFiles::ReadAtStartUp(GameState& gameState) {
     RemoveLeftoverTemporaries();
     StartupReport report;
     // The first readable file wins; every file that is there but unreadable is kept, the save
@@ -204,18 +218,14 @@ SaveFiles::StartSource SaveFiles::LoadAtStartUp(GameState& gameState,
             return true;
         }
         if (result != ReadResult::Missing)
-            report.rejected.push_back(Keep(path, Describe(result, detail)));
+            report.rejected.push_back(Keep(path, result, Describe(result, detail)));
         return false;
     };
     if (tryFile(CommonDefine::SAVE_PATH())) {
         report.source = StartSource::SaveFile;
     } else if (tryFile(CommonDefine::SAVE_TEMP_PATH())) {
         report.source = StartSource::SavePoint;
-    } else {
-        gameState = GameState{};
-        gameState.LoadDefault(index);
     }
-    gameState.LoadNonSaveData();
     report.unwritable = Files::WhyNotWritable(CommonDefine::SAVE_PATH());
     if (report.unwritable.empty())
         report.unwritable = Files::WhyNotWritable(CommonDefine::SAVE_TEMP_PATH());

@@ -58,6 +58,7 @@ public:
     // write over it, so a changed key or a damaged disk never costs the player the progress.
     struct RejectedFile {
         std::string path;
+        ReadResult result = ReadResult::Missing;
         std::string problem;  // Describe()'s words
         std::string keptAs;   // the copy; empty when none could be made (then `keepError`)
         std::string keepError;
@@ -86,6 +87,9 @@ public:
     // Files start-up rejects are kept (see RejectedFile) and everything worth telling is in
     // LastStartup(), also logged under SYSTEM.
     static StartSource LoadAtStartUp(GameState& gameState, const GameDataManager& index);
+    // The reading half of LoadAtStartUp: the save file, else the save point, into `gameState`
+    // (untouched for NewGame, which the caller builds), with the same keeping and report.
+    static StartSource ReadAtStartUp(GameState& gameState);
 
     // Deletes temporary files that a write interrupted by a crash left beside the two files.
     static void RemoveLeftoverTemporaries();

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "FixtureEnvironment.h"
 #include "game/HeadlessGame.h"
 #include "platform/runtime/App.h"
@@ -59,6 +62,28 @@ TEST(GameKernal, PlugsTheScreensIntoTheRulesAndUnplugsThemAsTheSceneGoes) {
     EXPECT_EQ(ScreenSeams::ChatInterface(), nullptr);
     EXPECT_EQ(ScreenSeams::GuideWindow(), nullptr);
     EXPECT_EQ(GameplayManager::Instance(), nullptr);
+}
+
+TEST(GameKernal, TellsThePlayerOfAnUnreadableSaveAndOfSavesThatFail) {
+    test::ScopedDataFolder folder;
+    { std::ofstream(folder.File("FogtalkSave")) << "garbage"; }
+    HeadlessOptions options;
+    options.resDir = FOGTALK_RES_DIR;
+    options.dataDir = folder.Path();
+    options.startAt = HeadlessOptions::StartAt::Main;
+    HeadlessGame game(options);
+    ASSERT_TRUE(game.Ok()) << game.Error();
+    game.Wait(0.5);
+    auto run = [&](const std::string& script) {
+        const auto result = game.RunScript(script);
+        EXPECT_EQ(result.first, 0) << script << "\n" << result.second;
+    };
+    run("expect \"存档“FogtalkSave”无法读取\"\nexpect \"FogtalkSave.unreadable-\"\n");
+    // The periodic save fails from now on: the player hears it once, in the game.
+    std::filesystem::remove(folder.File("FogtalkSave"));
+    std::filesystem::create_directory(folder.File("FogtalkSave"));
+    run("wait 6\nexpect \"进度没能保存\"\n");
+    game.TakeOutput();
 }
 
 }  // namespace

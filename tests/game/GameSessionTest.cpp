@@ -88,7 +88,16 @@ TEST_P(GameSessionStart, ReadsEachSaveFileOnceAndTakesTheFirstThatHoldsAGame) {
     std::string error;
     ASSERT_TRUE(session.Start(Options(folder.Path()), error)) << error;
     EXPECT_EQ(session.StartedFrom(), c.source);
-    EXPECT_EQ(session.SaveProblem(), c.problem);
+    const auto news = session.StartupNews();
+    if (std::string(c.problem).empty()) {
+        EXPECT_TRUE(news.empty()) << news.front();
+    } else {
+        ASSERT_FALSE(news.empty());
+        EXPECT_NE(news.front().find("could not be read: " + std::string(c.problem)),
+                  std::string::npos)
+            << news.front();
+        EXPECT_NE(news.front().find("it is kept as"), std::string::npos) << news.front();
+    }
     const auto lines = log.Lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "SYSTEM: Parse Player data failed!"),
               c.parseFailures);
@@ -102,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"BrokenSaveFile", File::NotJson, File::Good, Source::SavePoint,
                                 "it is not JSON", 0},
                       StartCase{"NoRecordInEither", File::NotAGameState, File::NotAGameState,
-                                Source::NewGame, "it holds no game state", 2}),
+                                Source::NewGame, "it is JSON but not a game state", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameSession, AManualClockGoesOnFromASaveThatLiesAheadAndNeverBack) {

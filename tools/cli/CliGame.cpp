@@ -68,10 +68,8 @@ bool CliGame::Start(const CliOptions& options) {
     AddListeners();
     m_running = true;
     // A player whose progress is gone must hear it, not find a new game without a word.
-    if (!m_session.SaveProblem().empty()) {
-        m_out.Line(fmt::format("fogtalk-cli: the save file {} cannot be read: {}",
-                               CommonDefine::SAVE_PATH(), m_session.SaveProblem()));
-    }
+    for (const std::string& news : m_session.StartupNews())
+        m_out.Line("fogtalk-cli: " + news);
     const auto source = m_session.StartedFrom();
     const bool fresh = source == GameSession::Source::NewGame;
     m_out.Line(fmt::format("fogtalk-cli: {} from {}, clock {}", fresh ? "new game" : "game",

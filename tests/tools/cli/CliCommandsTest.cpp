@@ -146,10 +146,15 @@ TEST_F(CliCommandsTest, ADamagedSaveIsToldAtStart) {
     std::ofstream(m_dir / "FogtalkSave") << "{ not json";
     ASSERT_TRUE(m_game.Start(Options()));
     const std::string out = Take();
-    EXPECT_NE(out.find("fogtalk-cli: the save file " + (m_dir / "FogtalkSave").string() +
-                       " cannot be read: it is not JSON\nfogtalk-cli: new game from content"),
+    const std::string save = (m_dir / "FogtalkSave").string();
+    EXPECT_NE(out.find("fogtalk-cli: the save file " + save +
+                       " could not be read: it is not JSON (line 1, column 3)"),
               std::string::npos)
         << out;
+    // The damaged file is kept before the new game can write over it, and the player is told.
+    const auto kept = out.find("; it is kept as " + save + ".unreadable-");
+    ASSERT_NE(kept, std::string::npos) << out;
+    EXPECT_NE(out.find("\nfogtalk-cli: new game from content", kept), std::string::npos) << out;
 }
 
 TEST_F(CliCommandsTest, QuitSaysSoWhenTheSaveCannotBeWritten) {
