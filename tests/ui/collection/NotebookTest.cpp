@@ -78,6 +78,11 @@ TEST_F(NotebookTest, FirstOpeningShowsTheReasoningBookAndItsFirstFile) {
     EXPECT_FALSE(game.Window().Option(ItemType::ITEM_CHARACTER)->IsOn());
     EXPECT_EQ(game.Window().CurrentFileItemId(), 30001);
     EXPECT_EQ(ShownCards(game.Window()), std::vector<int>{30001});
+    // The book opened while the notebook was hidden made no sound; one opened on it does.
+    NotebookGame::Sounds();
+    OpenBook(ItemType::ITEM_EVENT);
+    EXPECT_EQ(NotebookGame::Sounds(), std::vector<std::string>{"sound Paper-Book-Open"});
+    EXPECT_FALSE(game.Window().Option(ItemType::ITEM_REASONING)->IsOn());
 }
 
 TEST_F(NotebookTest, CardsComeUnreadFirstThenStartableThenTheRest) {
