@@ -15,6 +15,8 @@
 #include "ui/settings/SettingWindow.h"
 #include "ui/shell/CommonWindow.h"
 #include "ui/shell/CommonWindowMgr.h"
+#include "ui/shell/PlayTipsWindow.h"
+#include "ui/shell/ProducerListWindow.h"
 
 namespace fog::test {
 namespace {
@@ -91,7 +93,7 @@ TEST(SettingsScreenTest, SwitchesTakeEffectAtOnceAndHoldAfterARestart) {
     std::filesystem::remove_all(config);
 }
 
-TEST(SettingsScreenTest, PageNamesTheDesktopBuild) {
+TEST(SettingsScreenTest, PageNamesTheDesktopBuildAndOpensTheCreditsAndTips) {
     NotebookGame game;
     ASSERT_TRUE(game.Game().Ok());
     game.GuidesDoneExcept({});
@@ -102,6 +104,14 @@ TEST(SettingsScreenTest, PageNamesTheDesktopBuild) {
     EXPECT_EQ(game.Game().Find(footer + "Channel")->GetComponent<Text>()->GetText(),
               "渠道 桌面版（Linux）");
     EXPECT_FALSE(game.Game().Find(footer + "Announcement")->ActiveSelf());
+
+    CommonWindowMgr& windows = *CommonWindowMgr::Instance();
+    ASSERT_TRUE(TapRow(game, "ProducerList"));
+    EXPECT_NE(windows.OpenProducerListWin(), nullptr);
+    CommonWindowMgr::CloseWindow(*windows.OpenProducerListWin());
+    game.Wait(0.5);
+    ASSERT_TRUE(TapRow(game, "PlayTips"));
+    EXPECT_NE(windows.OpenPlayTipsWin(), nullptr);
 }
 
 // The save-point restore: asked, cancelled, confirmed, and pressed before any save point.
