@@ -1,0 +1,115 @@
+// fogtalk-playbot: plays the story through the real screens, headless, on the way a text
+// player's transcript describes; prints what it played and its frame and memory figures.
+//
+//     fogtalk-cli --res R --data-dir D1 --now T --pace 即时 < story.cli > way.txt
+//     fogtalk-playbot --res R --data-dir D2 --now T --pace 即时 --plan way.txt [--shots DIR]
+//                     [--steps N]   (only the plan's first N steps)
+//
+// Exit 0 when the whole plan was played, 1 at a fault (printed with the plan's line and what
+// the screen showed), 2 for wrong arguments.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "BotPlan.h"
+#include "PlayBot.h"
+#include "game/HeadlessGame.h"
+
+int main(int argc, char** argv) {
+    using namespace fog;
+    HeadlessOptions options;
+    options.startAt = HeadlessOptions::StartAt::Main;
+    std::string planFile, shots;
+    std::size_t steps = 0;  // 0: the whole plan
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::cerr << "fogtalk-playbot: " << a << " needs a value\n";
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--res") {
+            options.resDir = value();
+        } else if (a == "--data-dir") {
+            options.dataDir = value();
+        } else if (a == "--plan") {
+            planFile = value();
+        } else if (a == "--shots") {
+            shots = value();
+        } else if (a == "--seed") {
+            options.seed = std::stoull(value());
+        } else if (a == "--now") {
+            const std::string v = value();
+            int y, mo, d, h, mi, s = 0;
+            if (std::sscanf(v.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) < 5) {
+                std::cerr << "fogtalk-playbot: --now wants \"YYYY-MM-DD HH:MM[:SS]\"\n";
+                return 2;
+            }
+            options.now = DateTime::FromCivil(y, mo, d, h, mi, s);
+        } else if (a == "--pace") {
+            if (!Pace::Parse(value(), options.pace)) {
+                std::cerr << "fogtalk-playbot: unknown pace\n";
+                return 2;
+            }
+        } else if (a == "--steps") {
+            steps = std::stoul(value());
+        } else if (a == "--splash") {
+            options.startAt = HeadlessOptions::StartAt::Start;
+        } else {
+            std::cerr << "fogtalk-playbot: unknown argument " << a << "\n";
+            return 2;
+        }
+    }
+    std::ifstream in(planFile);
+    if (planFile.empty() || !in) {
+        std::cerr << "fogtalk-playbot: --plan FILE (a text player's transcript) is needed\n";
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    std::vector<BotStep> plan = ReadBotPlan(text.str(), error);
+    if (steps && steps < plan.size())
+        plan.resize(steps);
+    if (!error.empty()) {
+        std::cerr << "fogtalk-playbot: the plan cannot be followed: " << error << "\n";
+        return 2;
+    }
+
+    const auto machineStart = std::chrono::steady_clock::now();
+    const long rssBefore = ResidentKb();
+    HeadlessGame game(options);
+    if (!game.Ok()) {
+        std::cerr << "fogtalk-playbot: " << game.Error() << "\n";
+        return 1;
+    }
+    PlayBot bot(game, shots);
+    const bool ok = bot.Play(plan);
+    PlayBotFigures& f = bot.Figures();
+    if (!f.rssEndKb)
+        f.rssEndKb = ResidentKb();
+    const double machine =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - machineStart).count();
+    std::vector<double> ms = f.frameMs;
+    std::sort(ms.begin(), ms.end());
+    const double slowest = ms.empty() ? 0 : ms.back();
+    const double p99 = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    std::printf("playbot: %zu of %zu steps played\n", bot.StepsDone(), plan.size());
+    std::printf("playbot: game time %.0f s, machine time %.1f s, %zu frames\n", f.gameSeconds,
+                machine, ms.size());
+    std::printf("playbot: slowest frame %.2f ms, 99th percentile %.2f ms\n", slowest, p99);
+    std::printf("playbot: resident memory before the game %ld kB, at start %ld kB, at end %ld kB\n",
+                rssBefore, f.rssStartKb, f.rssEndKb);
+    if (!ok) {
+        std::printf("playbot: FAULT at %s", bot.Fault().c_str());
+        return 1;
+    }
+    std::printf("playbot: the whole plan was played on screen\n");
+    return 0;
+}
