@@ -99,6 +99,16 @@ TEST_F(ChatWindowTest, HistoryPagesInNearTheTopWithoutMovingWhatIsSeen) {
     EXPECT_EQ(w.NextLoadDsIdIndex(), -1);
 }
 
+TEST_F(ChatWindowTest, AnOpenChatWhereNothingHappensDrawsNothing) {
+    AddFinishedSheet(Ds(1, 1), {"你好。", "我会再联系你。"});
+    Start();
+    chat->ShowChatWindow(1, true);
+    Run(2.5);  // past the slide and the contact list's 2 s check
+    const int drawn = app->FramesDrawn();
+    Run(2.5);
+    EXPECT_EQ(app->FramesDrawn(), drawn);
+}
+
 TEST_F(ChatWindowTest, ACharacterWithNoHistoryHasAnEmptyConversation) {
     Start();
     chat->ShowChatWindow(3, false);
