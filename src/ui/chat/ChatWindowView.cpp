@@ -314,6 +314,8 @@ void ChatWindowView::OnScrollEndDrag() {
 }
 
 void ChatWindowView::ReceiveNewChatMsg(const SentenceData& sentence) {
+    if (!m_chatScrollRect)
+        return;
     ChatBubbleView* bubble = AddSentence(sentence, RectEdge::Bottom);
     if (!bubble)
         return;
@@ -407,6 +409,8 @@ void ChatWindowView::CancelPopUp() {
 }
 
 void ChatWindowView::LoadChatReply(const DialogSheetData& dsData, const std::vector<int>& options) {
+    if (!m_chatScrollRect)
+        return;
     m_replyBtn->SetInteractable(true);
     m_replyBtn->GetNode().SetActive(WindowState == ChatWindowState::Normal);
     if (m_playerToCharacter && !options.empty() && options.front() == 0)
@@ -456,6 +460,8 @@ void ChatWindowView::HideAllAnswers() {
 }
 
 void ChatWindowView::PlayerReplyWith(int dsid, int sentenceId, bool isRightAnswer) {
+    if (!m_chatScrollRect)
+        return;
     HideAllAnswers();
     HideItemOptions();
     m_replyBtn->SetInteractable(false);
@@ -465,6 +471,8 @@ void ChatWindowView::PlayerReplyWith(int dsid, int sentenceId, bool isRightAnswe
 }
 
 void ChatWindowView::OpenItemOptionsWin(int dsid, int sentenceId, const SentenceData& sentence) {
+    if (!m_chatScrollRect)
+        return;
     const std::size_t cards = m_itemOptions.size();
     if (sentence.optionalitemids.size() > cards) {
         Logger::Warning(
@@ -508,6 +516,8 @@ void ChatWindowView::ShowSelectItemAni(int itemId, Vector2 pinPos) {
 }
 
 void ChatWindowView::ReceiveMsgEnd(int) {
+    if (!m_chatScrollRect)
+        return;
     m_replyBtn->SetInteractable(false);
     m_replyBtn->GetNode().SetActive(true);
     HideItemOptions();
@@ -541,6 +551,8 @@ void ChatWindowView::OnScrollRectPointDown() {
 }
 
 void ChatWindowView::PopUpReplyTable() {
+    if (!m_chatScrollRect)
+        return;
     CancelPopUp();
     Node& table = *m_replyTableRectTrans;
     NodeTweens::Kill(table);
@@ -566,6 +578,8 @@ void ChatWindowView::PopUpReplyTable() {
 }
 
 void ChatWindowView::PopdownReplyTable() {
+    if (!m_chatScrollRect)
+        return;
     Node& table = *m_replyTableRectTrans;
     NodeTweens::Kill(table);
     NodeTweens::MoveAnchoredY(table, m_replayTableOriginPos.y, TablePopoutTime).OnComplete([this] {
