@@ -41,7 +41,7 @@ void GesturesHelper::Update() {
     if (!m_bGesturesOn)
         return;
     if (Input::PointerDown()) {
-        m_lastPos = m_currentPos = ToCanvas(Input::PointerPosition());
+        m_lastPos = m_currentPos = ToCanvas(Input::PressPosition());
         m_tracking = true;
     }
     if (Input::PointerUp() && m_tracking) {

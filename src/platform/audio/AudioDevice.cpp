@@ -13,6 +13,11 @@ namespace {
 
 constexpr const char* kTag = "SYSTEM";
 constexpr int kChannels = 32;
+constexpr int kDeviceBufferSamples = 1024;
+// Nobody hears the silent driver: a short buffer lets its thread, which sleeps one buffer's
+// length between mixes, end at once when the mixer closes (every test and tool exits through
+// that).
+constexpr int kSilentBufferSamples = 128;
 
 bool HasExtension(std::string_view path) {
     std::size_t slash = path.rfind('/');
@@ -59,15 +64,21 @@ bool AudioDevice::Open(bool allowDevice) {
     if (!m_subsystem) {
         m_subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
-    bool opened = m_subsystem && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    m_bufferSamples = kDeviceBufferSamples;
+    bool opened = m_subsystem && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, m_bufferSamples) == 0;
     if (!opened) {
-        // No usable device: the dummy driver still decodes and "plays" in silence.
+        // No usable device: the dummy driver still decodes and "plays" in silence. It is chosen
+        // through the subsystem (not SDL_AudioInit alone), or the mixer would start the
+        // subsystem again on the default driver.
         std::string reason = SDL_GetError();
         if (m_subsystem)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        m_subsystem = SDL_AudioInit("dummy") == 0;
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        m_subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         m_dummyDriver = m_subsystem;
-        opened = m_subsystem && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        m_bufferSamples = kSilentBufferSamples;
+        opened = m_subsystem && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, m_bufferSamples) == 0;
         Logger::Warning(kTag, "No audio device ({0}); sound is silent", reason);
     }
     if (!opened) {
@@ -91,14 +102,11 @@ void AudioDevice::Close() {
     m_attempted = false;
     m_channelBusy.clear();
     if (m_subsystem) {
-        if (m_dummyDriver) {
-            SDL_AudioQuit();
-        } else {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        }
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_subsystem = false;
         m_dummyDriver = false;
     }
+    m_bufferSamples = 0;
 }
 
 int AudioDevice::AcquireChannel() {

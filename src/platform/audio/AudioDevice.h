@@ -22,6 +22,9 @@ public:
     bool Open(bool allowDevice = true);
     void Close();
     bool IsOpen() const { return m_open; }
+    // Whether the mixer runs on the silent driver (no usable device), and its buffer length.
+    bool IsSilentDriver() const { return m_open && m_dummyDriver; }
+    int BufferSamples() const { return m_bufferSamples; }
 
     // A free mixing channel, or -1 (then the sound is only counted, not heard).
     int AcquireChannel();
@@ -40,6 +43,7 @@ private:
     bool m_attempted = false;
     bool m_subsystem = false;
     bool m_dummyDriver = false;
+    int m_bufferSamples = 0;
     std::vector<bool> m_channelBusy;
     std::vector<MusicSource*> m_sources;
 };

@@ -29,6 +29,7 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
                 s_position = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+                s_pressPosition = s_position;
                 s_down = true;
                 s_held = true;
             }

@@ -20,6 +20,9 @@ public:
     static bool PointerUp() { return s_up; }
     static bool PointerHeld() { return s_held; }
     static Vector2 PointerPosition() { return s_position; }
+    // Where the current (or last) press began. A press and a move in the same frame leave the
+    // pointer at the moved point; a drag's length is measured from here.
+    static Vector2 PressPosition() { return s_pressPosition; }
     static Vector3 Acceleration() { return s_acceleration; }
     static bool HasAccelerometer() { return s_sensor != nullptr; }
     // Vibrates the device when it has a rumble device (a phone's vibrator); nothing otherwise.
@@ -41,6 +44,7 @@ private:
     static inline bool s_up = false;
     static inline bool s_held = false;
     static inline Vector2 s_position{};
+    static inline Vector2 s_pressPosition{};
     static inline Vector3 s_acceleration{};
     static inline SDL_Sensor* s_sensor = nullptr;
     static inline bool s_shakeKey = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/base/Logger.h"
@@ -263,41 +264,127 @@ void Renderer::DrawFan(const TextureRegion* region, const Affine2& m, const Rect
 
 void Renderer::FillRectWithHole(const Affine2& m, const Rect& local, Vector2 center, float radius,
                                 Color color) {
-    if (color.a <= 0.0f)
+    if (color.a <= 0.0f || local.width <= 0.0f || local.height <= 0.0f)
         return;
-    // Around the circle's bounding square: four rectangles; inside it: each quarter between the
-    // arc and the square's corner, as a fan from that corner.
-    const float x0 = center.x - radius, x1 = center.x + radius;
-    const float y0 = center.y - radius, y1 = center.y + radius;
-    auto fill = [&](float ax, float ay, float bx, float by) {
-        ax = std::max(ax, local.x);
-        ay = std::max(ay, local.y);
-        bx = std::min(bx, local.XMax());
-        by = std::min(by, local.YMax());
-        if (bx > ax && by > ay)
-            FillQuad(m, {ax, ay, bx - ax, by - ay}, color);
+    const float xMin = local.x, xMax = local.XMax(), yMin = local.y, yMax = local.YMax();
+    if (radius <= 0.0f || center.x + radius <= xMin || center.x - radius >= xMax ||
+        center.y + radius <= yMin || center.y - radius >= yMax) {
+        FillQuad(m, local, color);
+        return;
+    }
+    // One mesh of quads between the circle and the rectangle, each on a ray from the centre,
+    // with the rectangle's corners among the rays. Neighbouring triangles share their vertices,
+    // so no pixel is blended twice and no seam shows (separate rectangles and fans left a faint
+    // square around the circle with a translucent colour).
+    const Vector2 pixelCenter = m.Apply(center);
+    const Vector2 pixelEdge = m.Apply({center.x + radius, center.y});
+    const float pixelRadius = std::hypot(pixelEdge.x - pixelCenter.x, pixelEdge.y - pixelCenter.y);
+    const int steps = std::clamp(static_cast<int>(pixelRadius * 0.75f), 32, 256);
+    constexpr float kTau = 6.2831853f;
+    std::vector<float> angles;
+    angles.reserve(steps + 12);
+    for (int i = 0; i < steps; ++i)
+        angles.push_back(kTau * static_cast<float>(i) / steps);
+    const bool inside = center.x > xMin && center.x < xMax && center.y > yMin && center.y < yMax;
+    const Vector2 cornerPoints[4] = {{xMax, yMax}, {xMin, yMax}, {xMin, yMin}, {xMax, yMin}};
+    for (const Vector2& corner : cornerPoints) {
+        // The rectangle's corners, or (a spot on or past the edge) the circle's bounding square's.
+        const Vector2 d = inside ? Vector2{corner.x - center.x, corner.y - center.y}
+                                 : Vector2{corner.x > center.x ? 1.0f : -1.0f,
+                                           corner.y > center.y ? 1.0f : -1.0f};
+        const float a = std::atan2(d.y, d.x);
+        angles.push_back(a < 0.0f ? a + kTau : a);
+    }
+    // Where the circle crosses an edge, so that the cut follows the circle up to the edge.
+    auto crossing = [&](float dx, float dy) {
+        const float a = std::atan2(dy, dx);
+        angles.push_back(a < 0.0f ? a + kTau : a);
     };
-    fill(local.x, y1, local.XMax(), local.YMax());
-    fill(local.x, local.y, local.XMax(), y0);
-    fill(local.x, y0, x0, y1);
-    fill(x1, y0, local.XMax(), y1);
+    for (const float x : {xMin, xMax}) {
+        const float dx = x - center.x;
+        if (std::fabs(dx) < radius) {
+            const float dy = std::sqrt(radius * radius - dx * dx);
+            crossing(dx, dy);
+            crossing(dx, -dy);
+        }
+    }
+    for (const float y : {yMin, yMax}) {
+        const float dy = y - center.y;
+        if (std::fabs(dy) < radius) {
+            const float dx = std::sqrt(radius * radius - dy * dy);
+            crossing(dx, dy);
+            crossing(-dx, dy);
+        }
+    }
+    std::sort(angles.begin(), angles.end());
     const SDL_Color c = ToSdl(color);
-    const int steps = 24;
-    const float corners[4][2] = {{x1, y1}, {x0, y1}, {x0, y0}, {x1, y0}};
     std::vector<SDL_Vertex> verts;
     std::vector<int> indices;
-    for (int q = 0; q < 4; ++q) {
-        const int base = static_cast<int>(verts.size());
-        const Vector2 corner = m.Apply({corners[q][0], corners[q][1]});
-        verts.push_back({{corner.x, corner.y}, c, {0, 0}});
-        for (int i = 0; i <= steps; ++i) {
-            const float a = 1.5707963f * (q + static_cast<float>(i) / steps);
-            const Vector2 p =
-                m.Apply({center.x + std::cos(a) * radius, center.y + std::sin(a) * radius});
-            verts.push_back({{p.x, p.y}, c, {0, 0}});
-            if (i > 0)
-                indices.insert(indices.end(), {base, base + i, base + i + 1});
+    verts.reserve(angles.size() * 2);
+    indices.reserve(angles.size() * 6);
+    auto rayToEdge = [&](float dx, float dy) {
+        float t = std::numeric_limits<float>::max();
+        if (dx > 1e-6f)
+            t = std::min(t, (xMax - center.x) / dx);
+        if (dx < -1e-6f)
+            t = std::min(t, (xMin - center.x) / dx);
+        if (dy > 1e-6f)
+            t = std::min(t, (yMax - center.y) / dy);
+        if (dy < -1e-6f)
+            t = std::min(t, (yMin - center.y) / dy);
+        return t;
+    };
+    auto clampToRect = [&](Vector2 p) {
+        return Vector2{std::clamp(p.x, xMin, xMax), std::clamp(p.y, yMin, yMax)};
+    };
+    for (float a : angles) {
+        const float dx = std::cos(a), dy = std::sin(a);
+        Vector2 rim{center.x + dx * radius, center.y + dy * radius};
+        Vector2 outer;
+        if (inside) {
+            const float t = rayToEdge(dx, dy);
+            outer = {center.x + dx * t, center.y + dy * t};
+            if (t < radius)
+                rim = outer;
+        } else {
+            // From outside, the ring runs out to the circle's bounding square (clamped into the
+            // rectangle); the rest of the rectangle is filled around it below.
+            const float t = std::max(std::fabs(dx), std::fabs(dy));
+            outer = clampToRect({center.x + dx * radius / t, center.y + dy * radius / t});
+            rim = clampToRect(rim);
         }
+        const Vector2 pr = m.Apply(rim), po = m.Apply(outer);
+        verts.push_back({{pr.x, pr.y}, c, {0, 0}});
+        verts.push_back({{po.x, po.y}, c, {0, 0}});
+    }
+    const int n = static_cast<int>(angles.size());
+    for (int i = 0; i < n; ++i) {
+        const int a = 2 * i, b = 2 * ((i + 1) % n);
+        indices.insert(indices.end(), {a, a + 1, b + 1, a, b + 1, b});
+    }
+    if (!inside) {
+        // The parts of the rectangle beyond the circle's bounding square.
+        const float x0 = center.x - radius, x1 = center.x + radius;
+        const float y0 = center.y - radius, y1 = center.y + radius;
+        auto fill = [&](float ax, float ay, float bx, float by) {
+            ax = std::max(ax, xMin);
+            ay = std::max(ay, yMin);
+            bx = std::min(bx, xMax);
+            by = std::min(by, yMax);
+            if (bx <= ax || by <= ay)
+                return;
+            const int base = static_cast<int>(verts.size());
+            for (const Vector2& q :
+                 {Vector2{ax, ay}, Vector2{bx, ay}, Vector2{bx, by}, Vector2{ax, by}}) {
+                const Vector2 p = m.Apply(q);
+                verts.push_back({{p.x, p.y}, c, {0, 0}});
+            }
+            indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        };
+        fill(xMin, y1, xMax, yMax);
+        fill(xMin, yMin, xMax, y0);
+        fill(xMin, y0, x0, y1);
+        fill(x1, y0, xMax, y1);
     }
     ++m_drawCalls;
     SDL_RenderGeometry(m_renderer, nullptr, verts.data(), static_cast<int>(verts.size()),

@@ -28,10 +28,14 @@ int g_nextHookId = 1;
 Node::Node(std::string name) : m_name(std::move(name)), m_rect(*this) {}
 
 Node::~Node() {
-    // Children first, so that a component's OnDestroy still sees its parent.
+    // Children first, so that a component's OnDestroy still sees its parent. The node's own
+    // components then go in the reverse of the order they were added, as members of a class
+    // do: a view added after a widget it listens to unhooks itself while that widget lives.
     m_children.clear();
-    for (auto& c : m_components)
-        c->OnDestroy();
+    for (auto it = m_components.rbegin(); it != m_components.rend(); ++it)
+        (*it)->OnDestroy();
+    while (!m_components.empty())
+        m_components.pop_back();
 }
 
 Node* Node::CreateChild(std::string name) {

@@ -13,6 +13,7 @@
 
 #include "platform/base/Logger.h"
 #include "platform/base/Resources.h"
+#include "platform/sprites/SvgGradients.h"
 
 namespace fog {
 namespace {
@@ -165,7 +166,9 @@ SvgSource* Svg(const std::string& name) {
         return nullptr;
     }
     SvgSource src;
-    src.bytes = std::move(*bytes);
+    std::string text =
+        SvgGradients::BoxUnitsAsPercentages(std::string(bytes->begin(), bytes->end()));
+    src.bytes.assign(text.begin(), text.end());
     src.nativeSize = {static_cast<float>(native->w), static_cast<float>(native->h)};
     src.border = SidecarBorder(name);
     SDL_FreeSurface(native);

@@ -14,6 +14,11 @@ constexpr int kPadding = 1;
 // Tinted textures of a page kept at most; the least recently used goes first.
 constexpr std::size_t kMaxTints = 12;
 constexpr std::size_t kMaxPages = 8;
+// A page's textures grow in steps of rows as glyphs fill it (each step re-uploads its rows).
+constexpr int kTextureRowStep = 128;
+// A tinted texture not drawn with in this many draws is freed (made again when next needed).
+constexpr std::uint64_t kIdleDraws = 4096;
+constexpr std::uint64_t kIdleCheckEvery = 256;
 
 std::uint64_t Key(char32_t c, bool bold, int pixelSize, FontFace face) {
     return static_cast<std::uint64_t>(c) | (static_cast<std::uint64_t>(bold) << 21) |
@@ -36,25 +41,44 @@ GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, bool tinted)
     : m_renderer(renderer), m_tinted(tinted), m_generation(FontLibrary::Generation()) {}
 
 GlyphAtlas::~GlyphAtlas() {
+    FreePages();
+}
+
+void GlyphAtlas::FreePages() {
     for (auto& page : m_pages) {
         for (auto& t : page->textures)
             SDL_DestroyTexture(t.texture);
-        SDL_FreeSurface(page->pixels);
     }
+    m_pages.clear();
 }
 
 void GlyphAtlas::BeginFrame() {
     ++m_frame;
     // Texts animated through many sizes would grow the atlas without end: start afresh.
     if (m_pages.size() > kMaxPages) {
-        for (auto& page : m_pages) {
-            for (auto& t : page->textures)
-                SDL_DestroyTexture(t.texture);
-            SDL_FreeSurface(page->pixels);
-        }
-        m_pages.clear();
+        FreePages();
         m_glyphs.clear();
     }
+    if (m_tinted && m_frame % kIdleCheckEvery == 0) {
+        for (auto& page : m_pages) {
+            std::erase_if(page->textures, [this](const PageTexture& t) {
+                if (t.lastUse + kIdleDraws >= m_frame)
+                    return false;
+                SDL_DestroyTexture(t.texture);
+                return true;
+            });
+        }
+    }
+}
+
+std::size_t GlyphAtlas::Bytes() const {
+    std::size_t bytes = 0;
+    for (const auto& page : m_pages) {
+        bytes += page->alpha.size();
+        for (const auto& t : page->textures)
+            bytes += static_cast<std::size_t>(kPageSize) * t.height * 4;
+    }
+    return bytes;
 }
 
 bool GlyphAtlas::Place(int w, int h, int& pageIndex, SDL_Rect& rect) {
@@ -77,11 +101,7 @@ bool GlyphAtlas::Place(int w, int h, int& pageIndex, SDL_Rect& rect) {
             }
         }
         auto page = std::make_unique<Page>();
-        page->pixels =
-            SDL_CreateRGBSurfaceWithFormat(0, kPageSize, kPageSize, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!page->pixels)
-            return false;
-        SDL_FillRect(page->pixels, nullptr, 0x00FFFFFF);
+        page->alpha.assign(static_cast<std::size_t>(kPageSize) * kPageSize, 0);
         m_pages.push_back(std::move(page));
     }
     return false;
@@ -129,9 +149,18 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t c, bool bold, int pixelSize, F
         SDL_Rect rect;
         if (x1 >= x0 && Place(x1 - x0 + 1, y1 - y0 + 1, page, rect)) {
             Page& p = *m_pages[page];
-            SDL_Rect from{x0, y0, rect.w, rect.h};
-            SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
-            SDL_BlitSurface(src, &from, p.pixels, &rect);
+            SDL_LockSurface(src);
+            for (int y = 0; y < rect.h; ++y) {
+                const auto* row =
+                    reinterpret_cast<const std::uint32_t*>(
+                        static_cast<const std::uint8_t*>(src->pixels) + (y0 + y) * src->pitch) +
+                    x0;
+                std::uint8_t* out =
+                    p.alpha.data() + static_cast<std::size_t>(rect.y + y) * kPageSize + rect.x;
+                for (int x = 0; x < rect.w; ++x)
+                    out[x] = static_cast<std::uint8_t>(row[x] >> 24);
+            }
+            SDL_UnlockSurface(src);
             for (auto& t : p.textures)
                 Grow(t.dirty, rect);
             glyph.page = page;
@@ -150,17 +179,13 @@ void GlyphAtlas::Upload(Page& page, PageTexture& t) {
     if (r.w <= 0 || r.h <= 0)
         return;
     m_uploadBuffer.resize(static_cast<std::size_t>(r.w) * r.h);
-    SDL_LockSurface(page.pixels);
     for (int y = 0; y < r.h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-                              static_cast<const std::uint8_t*>(page.pixels->pixels) +
-                              (r.y + y) * page.pixels->pitch) +
-                          r.x;
+        const std::uint8_t* row =
+            page.alpha.data() + static_cast<std::size_t>(r.y + y) * kPageSize + r.x;
         std::uint32_t* out = m_uploadBuffer.data() + static_cast<std::size_t>(y) * r.w;
         for (int x = 0; x < r.w; ++x)
-            out[x] = (row[x] & 0xFF000000u) | t.rgb;
+            out[x] = (static_cast<std::uint32_t>(row[x]) << 24) | t.rgb;
     }
-    SDL_UnlockSurface(page.pixels);
     SDL_UpdateTexture(t.texture, &r, m_uploadBuffer.data(), r.w * 4);
 }
 
@@ -170,12 +195,19 @@ SDL_Texture* GlyphAtlas::Texture(int pageIndex, std::uint32_t rgb) {
     Page& page = *m_pages[pageIndex];
     if (!m_tinted)
         rgb = 0xFFFFFF;
+    const int used = std::min(kPageSize, page.shelfY + page.shelfHeight + 1);
     PageTexture* found = nullptr;
     for (auto& t : page.textures) {
         if (t.rgb == rgb) {
             found = &t;
             break;
         }
+    }
+    if (found && found->height < used) {
+        // The page filled past this texture: a taller one takes its place.
+        SDL_DestroyTexture(found->texture);
+        page.textures.erase(page.textures.begin() + (found - page.textures.data()));
+        found = nullptr;
     }
     if (!found) {
         if (page.textures.size() >= kMaxTints) {
@@ -187,12 +219,14 @@ SDL_Texture* GlyphAtlas::Texture(int pageIndex, std::uint32_t rgb) {
         }
         PageTexture t;
         t.rgb = rgb;
+        t.height =
+            std::min(kPageSize, (used + kTextureRowStep - 1) / kTextureRowStep * kTextureRowStep);
         t.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+                                      SDL_TEXTUREACCESS_STATIC, kPageSize, t.height);
         if (!t.texture)
             return nullptr;
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        t.dirty = {0, 0, kPageSize, std::min(kPageSize, page.shelfY + page.shelfHeight + 1)};
+        t.dirty = {0, 0, kPageSize, used};
         page.textures.push_back(t);
         found = &page.textures.back();
     }

@@ -126,4 +126,9 @@ int TextDrawer::LastDrawnGlyphs() {
     return s_lastDrawn;
 }
 
+std::size_t TextDrawer::AtlasBytes(SDL_Renderer* renderer) {
+    const auto it = Atlases().find(renderer);
+    return it == Atlases().end() ? 0 : it->second->Bytes();
+}
+
 }  // namespace fog

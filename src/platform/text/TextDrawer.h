@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+
 #include "platform/math/Geometry.h"
 #include "platform/text/TextLayout.h"
 
@@ -26,6 +28,8 @@ public:
 
     // Glyphs drawn by the last Draw call (tests, benchmarks).
     static int LastDrawnGlyphs();
+    // Bytes the renderer's glyph atlas holds (pages and textures); 0 before its first draw.
+    static std::size_t AtlasBytes(SDL_Renderer* renderer);
 };
 
 }  // namespace fog

@@ -21,6 +21,8 @@ void Graphic::SetTint(Color tint) {
 }
 
 void Graphic::SetMaterial(std::shared_ptr<Material> material) {
+    if (material == m_material)
+        return;
     m_material = std::move(material);
     m_ownMaterial = false;
     Invalidation::RedrawNeeded();

@@ -42,6 +42,8 @@ void Image::SetSprite(std::string name) {
 }
 
 void Image::SetPreserveAspect(bool on) {
+    if (on == m_preserveAspect)
+        return;
     m_preserveAspect = on;
     Invalidation::RedrawNeeded();
 }
@@ -60,21 +62,29 @@ void Image::SetNativeSize() {
 }
 
 void Image::SetType(ImageType type) {
+    if (type == m_type)
+        return;
     m_type = type;
     Invalidation::RedrawNeeded();
 }
 
 void Image::SetFillMethod(FillMethod method) {
+    if (method == m_fillMethod)
+        return;
     m_fillMethod = method;
     Invalidation::RedrawNeeded();
 }
 
 void Image::SetFillOrigin(int origin) {
+    if (origin == m_fillOrigin)
+        return;
     m_fillOrigin = origin;
     Invalidation::RedrawNeeded();
 }
 
 void Image::SetFillClockwise(bool clockwise) {
+    if (clockwise == m_fillClockwise)
+        return;
     m_fillClockwise = clockwise;
     Invalidation::RedrawNeeded();
 }

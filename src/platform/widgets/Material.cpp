@@ -16,6 +16,8 @@ std::shared_ptr<Material> Material::Named(const std::string& name) {
 }
 
 void Material::SetFloat(const std::string& name, float value) {
+    if (const auto it = m_floats.find(name); it != m_floats.end() && it->second == value)
+        return;
     m_floats[name] = value;
     Invalidation::RedrawNeeded();
 }
@@ -26,6 +28,8 @@ float Material::GetFloat(const std::string& name, float fallback) const {
 }
 
 void Material::SetVector(const std::string& name, Vec4 value) {
+    if (const auto it = m_vectors.find(name); it != m_vectors.end() && it->second == value)
+        return;
     m_vectors[name] = value;
     Invalidation::RedrawNeeded();
 }
@@ -36,6 +40,8 @@ Material::Vec4 Material::GetVector(const std::string& name) const {
 }
 
 void Material::SetTexture(const std::string& name, std::string sprite) {
+    if (const auto it = m_textures.find(name); it != m_textures.end() && it->second == sprite)
+        return;
     m_textures[name] = std::move(sprite);
     Invalidation::RedrawNeeded();
 }
@@ -46,6 +52,8 @@ std::string Material::GetTexture(const std::string& name) const {
 }
 
 void Material::SetColor(Color c) {
+    if (c == m_color)
+        return;
     m_color = c;
     Invalidation::RedrawNeeded();
 }

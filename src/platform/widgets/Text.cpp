@@ -50,6 +50,8 @@ void Text::SetFace(FontFace face) {
 }
 
 void Text::SetAlignment(TextAnchor anchor) {
+    if (anchor == m_anchor)
+        return;
     m_anchor = anchor;
     const int a = static_cast<int>(anchor);
     m_settings.alignH = a % 3 == 0   ? TextAlignH::Left
@@ -62,6 +64,8 @@ void Text::SetAlignment(TextAnchor anchor) {
 }
 
 void Text::SetLineSpacing(float spacing) {
+    if (spacing == m_settings.lineSpacing)
+        return;
     m_settings.lineSpacing = spacing;
     MarkDirty();
 }
@@ -74,31 +78,43 @@ void Text::SetParagraphSpacing(float spacing) {
 }
 
 void Text::SetMaxVisibleLines(int lines) {
+    if (lines == m_settings.maxVisibleLines)
+        return;
     m_settings.maxVisibleLines = lines;
     MarkDirty();
 }
 
 void Text::SetWrap(bool wrap) {
+    if (wrap == m_settings.wrap)
+        return;
     m_settings.wrap = wrap;
     MarkDirty();
 }
 
 void Text::SetRichText(bool on) {
+    if (on == m_settings.richText)
+        return;
     m_settings.richText = on;
     MarkDirty();
 }
 
 void Text::SetOverflow(TextOverflow overflow) {
+    if (overflow == m_settings.overflow)
+        return;
     m_settings.overflow = overflow;
     MarkDirty();
 }
 
 void Text::SetPageToDisplay(int page) {
+    if (page == m_settings.pageToDisplay)
+        return;
     m_settings.pageToDisplay = page;
     MarkDirty();
 }
 
 void Text::SetTagRegistry(std::shared_ptr<const TextTagRegistry> registry) {
+    if (registry == m_tags)
+        return;
     m_tags = std::move(registry);
     MarkDirty();
 }

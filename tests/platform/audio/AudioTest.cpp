@@ -1,11 +1,13 @@
 #include "platform/audio/Audio.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/MusicSource.h"
 #include "platform/base/FrameTime.h"
 #include "platform/base/LogCapture.h"
@@ -122,6 +124,19 @@ TEST_F(AudioTest, VolumeFadesRunOnUnscaledFrameTime) {
     EXPECT_EQ(source.Volume(), 0.8f);
     source.FadeVolume(0.2f, 0.0f);
     EXPECT_EQ(source.Volume(), 0.2f);
+}
+
+// A machine without a usable device mixes on the silent driver with a short buffer, so that
+// closing it (at every exit) does not wait for a long sleep of its thread.
+TEST(AudioSilentTest, WithoutAUsableDeviceTheSilentDriverMixesWithAShortBuffer) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "no-such-driver");
+    EXPECT_TRUE(Audio::Init());
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    EXPECT_TRUE(Audio::HasDevice());
+    EXPECT_TRUE(AudioDevice::Instance().IsSilentDriver());
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+    EXPECT_LE(AudioDevice::Instance().BufferSamples(), 256);
+    Audio::Shutdown();
 }
 
 // Without a mixer the same calls work and the state still follows the clock.

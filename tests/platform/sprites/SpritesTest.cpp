@@ -7,13 +7,16 @@
 
 #include "platform/base/LogCapture.h"
 #include "platform/base/Resources.h"
+#include "platform/sprites/SvgGradients.h"
 
 namespace fog {
 namespace {
 
 // The fixture root holds sprites/dot.svg (40 x 20, red left half, blue right half),
 // sprites/panel.svg with 9-slice borders in panel.json, sprites/icons/pixel.png (4 x 2) and
-// the atlas sprites/atlases/ui.png + ui.json (ui_red, ui_blue).
+// the atlas sprites/atlases/ui.png + ui.json (ui_red, ui_blue), and sprites/fade.svg (40 x 40:
+// a red-to-blue linear gradient across the top half, a white-to-black radial one below, both in
+// the box's own units).
 class SpritesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,6 +76,44 @@ TEST_F(SpritesTest, SvgRastersAtTheDrawnSizeForTheWindowScaleInCachedBuckets) {
     SpriteRef bigger = Sprites::Get("dot", {120, 60});
     EXPECT_NE(bigger->texture, big->texture);
     EXPECT_EQ(Sprites::TexturesCreated(), created + 1);
+}
+
+TEST_F(SpritesTest, SvgGradientsInTheBoxsUnitsBlendAcrossTheShape) {
+    SpriteRef fade = Sprites::Get("fade", {40, 40});
+    ASSERT_NE(fade, nullptr);
+    const int w = fade->sourceRect.w, h = fade->sourceRect.h;
+    auto red = [](std::uint32_t c) { return static_cast<int>(c >> 16); };
+    auto blue = [](std::uint32_t c) { return static_cast<int>(c & 0xFF); };
+    std::uint32_t left = DrawnPixel(fade, 1, h / 4), middle = DrawnPixel(fade, w / 2, h / 4),
+                  right = DrawnPixel(fade, w - 2, h / 4);
+    EXPECT_GT(red(left), 220);
+    EXPECT_LT(blue(left), 40);
+    EXPECT_NEAR(red(middle), 128, 20);
+    EXPECT_NEAR(blue(middle), 128, 20);
+    EXPECT_GT(blue(right), 220);
+    // The radial one is white at its centre and darkens towards the edge.
+    int centre = blue(DrawnPixel(fade, w / 2, h * 3 / 4)),
+        edge = blue(DrawnPixel(fade, 1, h * 3 / 4));
+    EXPECT_GT(centre, 230);
+    EXPECT_LT(edge, 60);
+}
+
+TEST(SvgGradientsTest, OnlyUnitlessBoxCoordinatesBecomePercentages) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {R"(<linearGradient id="a" x1="0" y1='0.25' x2="1" y2=".5">)",
+         R"(<linearGradient id="a" x1="0%" y1='25%' x2="100%" y2="50%">)"},
+        {R"(<radialGradient cx="0.5" cy="50%" r="0.5" fx="1e-1">)",
+         R"(<radialGradient cx="50%" cy="50%" r="50%" fx="10%">)"},
+        {R"(<radialGradient gradientUnits="userSpaceOnUse" cx="360" r="40">)",
+         R"(<radialGradient gradientUnits="userSpaceOnUse" cx="360" r="40">)"},
+        {R"(<rect x1="0" rx="1"/><linearGradient xlink:href="#a" x2="1"/>)",
+         R"(<rect x1="0" rx="1"/><linearGradient xlink:href="#a" x2="100%"/>)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SvgGradients::BoxUnitsAsPercentages(c.in), c.out) << c.in;
 }
 
 TEST_F(SpritesTest, SlicedSvgKeepsItsOwnRasterSizeAndBorders) {

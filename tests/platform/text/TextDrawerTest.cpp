@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/text/FontLibrary.h"
 #include "platform/text/TextLayouter.h"
@@ -121,6 +124,37 @@ TEST_F(TextDrawerTest, ColoursTintAndFadeAndHiddenCharactersAreNotDrawn) {
             fadedRed, Red(Pixel(static_cast<int>((red.topLeftX + red.topRightX) / 2), y + dy)));
     }
     EXPECT_NEAR(fadedRed, 128, 3);
+}
+
+// A main screen shows names, times and badges in many colours: each colour's copy of the glyphs
+// costs only the rows the glyphs fill, and a colour no longer drawn is let go after a while.
+TEST_F(TextDrawerTest, ColouredCopiesOfTheGlyphsCostTheirRowsAndIdleOnesAreFreed) {
+    TextSettings settings;
+    settings.fontSize = 24;
+    const char* colours[] = {"#E0674F", "#8FA3B8", "#FFFFFF", "#202020", "#C9A227", "#6F8296",
+                             "#4F9D69", "#B05A7A", "#1A222D", "#D8D2C4", "#7A5C3E", "#3E6A8A"};
+    std::vector<TextLayout> layouts(std::size(colours));
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        TextLayouter::Layout(std::string("<color=") + colours[i] + ">周可可 23:05 新消息</color>",
+                             settings, {400, 100}, layouts[i]);
+        TextDrawer::Draw(m_renderer, layouts[i], {0, 0}, 1.0f);
+    }
+    constexpr std::size_t kMegabyte = 1024 * 1024;
+    const std::size_t allColours = TextDrawer::AtlasBytes(m_renderer);
+    EXPECT_GT(allColours, 0u);
+    EXPECT_LT(allColours, 8 * kMegabyte);  // one 4 MB page for each colour before
+    for (int i = 0; i < 5000; ++i)
+        TextDrawer::Draw(m_renderer, layouts[0], {0, 0}, 1.0f);
+    EXPECT_LT(TextDrawer::AtlasBytes(m_renderer), allColours / 3);
+    // A freed colour comes back when it is drawn again.
+    Clear();
+    TextDrawer::Draw(m_renderer, layouts[1], {0, 0}, 1.0f);
+    EXPECT_EQ(TextDrawer::LastDrawnGlyphs(), 11);
+    bool lit = false;
+    for (int y = 0; y < 40 && !lit; ++y)
+        for (int x = 0; x < 120 && !lit; ++x)
+            lit = Lit(Pixel(x, y));
+    EXPECT_TRUE(lit);
 }
 
 TEST_F(TextDrawerTest, LinesOutsideTheClipAreSkipped) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "AppFixture.h"
 #include "platform/input/Input.h"
 #include "platform/pool/ViewPools.h"
@@ -201,6 +203,29 @@ TEST_F(InputTest, DeviceInputIsReadDuringTheFrameItArrivesIn) {
     driver->Swipe({100, 120}, {450, 120});
     EXPECT_TRUE(probe->up);  // the release frame
     EXPECT_FLOAT_EQ(probe->position.x, 450);
+}
+
+// A press and the first move often arrive in one frame: the drag's length still runs from
+// where the finger came down.
+TEST_F(InputTest, ASwipesLengthRunsFromWhereThePressBegan) {
+    struct Probe : Component {
+        std::optional<Vector2> downAt;
+        Vector2 upPointer{}, upPress{};
+        void Update() override {
+            if (Input::PointerDown())
+                downAt = Input::PressPosition();
+            if (Input::PointerUp()) {
+                upPointer = Input::PointerPosition();
+                upPress = Input::PressPosition();
+            }
+        }
+    };
+    auto* probe = Root().CreateChild("P")->AddComponent<Probe>();
+    driver->Swipe({100, 120}, {400, 180}, 6);
+    ASSERT_TRUE(probe->downAt);
+    EXPECT_EQ(*probe->downAt, (Vector2{100, 120}));
+    EXPECT_EQ(probe->upPress, (Vector2{100, 120}));
+    EXPECT_EQ(probe->upPointer, (Vector2{400, 180}));
 }
 
 }  // namespace

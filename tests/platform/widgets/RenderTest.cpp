@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+
 #include "AppFixture.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Invalidation.h"
 #include "platform/sprites/Sprites.h"
 #include "platform/widgets/CanvasGroup.h"
 #include "platform/widgets/Image.h"
+#include "platform/widgets/Text.h"
 
 namespace fog {
 namespace {
@@ -88,6 +96,111 @@ TEST_F(RenderTest, HoleMaterialLeavesACircleAroundItsCentreUncovered) {
     EXPECT_NE(Pixel(490, 440), 0xFFFFFFu);  // 30 units away: inside the hole
     EXPECT_EQ(Pixel(530, 440), 0xFFFFFFu);  // 70 units away: covered
     EXPECT_EQ(Pixel(20, 1260), 0xFFFFFFu);  // a far corner: covered
+}
+
+// An idle screen draws nothing: a view that sets what is already shown (a row refreshing its
+// head every few seconds) must not ask for a frame.
+TEST_F(RenderTest, SettersGivenTheCurrentValueAskForNoRedraw) {
+    Image* img = FullImage("Head");
+    Text* text = Root().CreateChild("Name")->AddComponent<Text>();
+    const auto grey = Material::Grey();
+    auto hole = std::make_shared<Material>("Hole");
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+    } cases[] = {
+        {"material", [&] { img->SetMaterial(grey); }},
+        {"no material", [&] { img->SetMaterial(nullptr); }},
+        {"colour",
+         [&] {
+             img->SetColor({1, 0.5f, 0.25f, 1});
+         }},
+        {"sprite", [&] { img->SetSprite("test/red"); }},
+        {"fill", [&] { img->SetFillAmount(0.5f); }},
+        {"type", [&] { img->SetType(ImageType::Filled); }},
+        {"fill method", [&] { img->SetFillMethod(FillMethod::Vertical); }},
+        {"preserve aspect", [&] { img->SetPreserveAspect(true); }},
+        {"material float", [&] { hole->SetFloat("_Radius", 40); }},
+        {"material vector",
+         [&] {
+             hole->SetVector("_Center", {1, 2, 0, 0});
+         }},
+        {"material colour",
+         [&] {
+             hole->SetColor({0, 0, 0, 0.5f});
+         }},
+        {"text", [&] { text->SetText("周可可"); }},
+        {"alignment", [&] { text->SetAlignment(TextAnchor::MiddleCenter); }},
+        {"line spacing", [&] { text->SetLineSpacing(1.5f); }},
+        {"wrap", [&] { text->SetWrap(false); }},
+        {"active", [&] { text->GetNode().SetActive(true); }},
+    };
+    RegisterRed();
+    for (const Case& c : cases) {
+        c.set();
+        app->Step(1.0 / 60);
+        EXPECT_FALSE(Invalidation::RedrawPending()) << c.what << " drew again after one frame";
+        c.set();
+        EXPECT_FALSE(Invalidation::RedrawPending()) << c.what << " set again";
+    }
+    // The same material changed in place still draws.
+    hole->SetFloat("_Radius", 41);
+    EXPECT_TRUE(Invalidation::RedrawPending());
+}
+
+// A guide's translucent mask, drawn on windows of several scales: every pixel clearly outside
+// the circle is covered exactly once (no seam, no faint square about the circle) and every pixel
+// clearly inside is left alone.
+TEST(HoleRenderTest, TranslucentHoleCoversEveryPixelOutsideTheCircleOnceAndNoneInside) {
+    struct Case {
+        float x, y, radius;
+    } cases[] = {
+        {100, 200, 50},           // well inside
+        {-120.4f, 90.6f, 75.3f},  // between pixels, as a guide's spot usually is
+        {-300, 560, 120},         // reaching past the left and top edges
+        {380.5f, 0.25f, 60},      // centred past the right edge
+    };
+    for (const float scale : {1.0f, 0.5f, 1.5f}) {
+        const int w = static_cast<int>(720 * scale), h = static_cast<int>(1280 * scale);
+        auto renderer = Renderer::CreateHeadless(w, h);
+        ASSERT_NE(renderer, nullptr);
+        // Canvas units, y up, origin at the centre, as the screens draw.
+        const Affine2 m{scale, 0, 0, -scale, w / 2.0f, h / 2.0f};
+        for (const Case& c : cases) {
+            renderer->BeginFrame({1, 1, 1, 1});
+            renderer->FillRectWithHole(m, {-360, -640, 720, 1280}, {c.x, c.y}, c.radius,
+                                       {0, 0, 0, 0.5f});
+            SDL_Surface* s = renderer->Surface();
+            auto pixel = [&](int x, int y) {
+                return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                       y * s->pitch)[x] &
+                       0xFFFFFFu;
+            };
+            int wrong = 0;
+            std::optional<Uint32> covered, open;
+            auto same = [&](std::optional<Uint32>& first, Uint32 p) {
+                first = first.value_or(p);
+                wrong += p != *first;
+            };
+            const float cx = w / 2.0f + c.x * scale, cy = h / 2.0f - c.y * scale;
+            const float r = c.radius * scale;
+            const int reach = static_cast<int>(r) + 8;
+            for (int y = std::max(0, static_cast<int>(cy) - reach);
+                 y < std::min(h, static_cast<int>(cy) + reach); ++y) {
+                for (int x = std::max(0, static_cast<int>(cx) - reach);
+                     x < std::min(w, static_cast<int>(cx) + reach); ++x) {
+                    const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+                    if (d > r + 1.5f)
+                        same(covered, pixel(x, y));
+                    else if (d < r - 1.5f)
+                        same(open, pixel(x, y));
+                }
+            }
+            EXPECT_EQ(open, 0xFFFFFFu) << "scale " << scale << ", spot " << c.x << "," << c.y;
+            EXPECT_NE(covered, open);
+            EXPECT_EQ(wrong, 0) << "scale " << scale << ", spot " << c.x << "," << c.y;
+        }
+    }
 }
 
 }  // namespace
