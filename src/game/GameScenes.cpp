@@ -7,6 +7,9 @@
 #include "platform/runtime/SceneRegistry.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Node.h"
+#include "rules/GameplayManager.h"
+#include "rules/PlayerStateManager.h"
+#include "services/AudioManager.h"
 #include "ui/UiComponents.h"
 #include "ui/shell/SplashScreen.h"
 #include "ui/shell/UIRoot.h"
@@ -73,6 +76,8 @@ void GameScenes::BuildStart(Node& root) {
     if (!EnsureSession())
         return;
     AddClock(root);
+    if (GameplayManager* gm = GameplayManager::Instance())
+        AudioManager::ApplySoundEffectSwitch(gm->PlayerMgr->SoundEffectOn());
     SplashScreen::Create(root);
 }
 

@@ -44,9 +44,13 @@ void AudioManager::SetMusicAudioCategory(bool value) {
 
 void AudioManager::SetSoundEffectAudioCategory(bool value) {
     m_soundEffectOn = value;
-    Audio::SetCategoryVolume(kSoundCategory, value ? kSoundEffectOnVolume : 0);
+    ApplySoundEffectSwitch(value);
     if (onSoundEffectSwitched)
         onSoundEffectSwitched(value);
+}
+
+void AudioManager::ApplySoundEffectSwitch(bool on) {
+    Audio::SetCategoryVolume(kSoundCategory, on ? kSoundEffectOnVolume : 0);
 }
 
 void AudioManager::Initialization(const std::string& nameStr, float fadeIn, int loopTime) {

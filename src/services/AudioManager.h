@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/ResourcePaths.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/MusicSource.h"
 #include "platform/base/Timers.h"
@@ -28,7 +29,7 @@ public:
 
     static constexpr const char* kSoundCategory = "SoundEffect";
     static constexpr const char* kMusicFolder = "music/";
-    static constexpr const char* kVoiceFolder = "data/sound/";
+    static constexpr const char* kVoiceFolder = ResourcePaths::VOICE_FOLDER;
     static constexpr int kSoundEffectOnVolume = 90;
     static constexpr float kVoiceVolume = 0.6f;
     static constexpr float kTimeOutFade = 3.0f;
@@ -41,6 +42,9 @@ public:
     // Off stops the music at once; on lets the next PlayStoryMusic start it again.
     void SetMusicAudioCategory(bool value);
     void SetSoundEffectAudioCategory(bool value);
+    // Sets the short sounds' category volume alone: the start scene has no sound manager yet,
+    // and its splash sound must already follow the player's switch.
+    static void ApplySoundEffectSwitch(bool on);
     bool MusicOn() const { return m_musicOn; }
     bool SoundEffectOn() const { return m_soundEffectOn; }
     // Called after a switch changed, so the game layer stores it in the player state.

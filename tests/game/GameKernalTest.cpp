@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "FixtureEnvironment.h"
 #include "game/HeadlessGame.h"
+#include "platform/audio/Audio.h"
 #include "platform/runtime/App.h"
 #include "platform/testing/UiTestDriver.h"
 #include "rules/GameplayManager.h"
@@ -84,6 +86,41 @@ TEST(GameKernal, TellsThePlayerOfAnUnreadableSaveAndOfSavesThatFail) {
     std::filesystem::create_directory(folder.File("FogtalkSave"));
     run("wait 6\nexpect \"进度没能保存\"\n");
     game.TakeOutput();
+}
+
+TEST(GameKernal, TheSplashSoundFollowsThePlayersSoundSwitchFromTheFirstFrame) {
+    struct Case {
+        const char* name;
+        bool soundOn;
+        int volume;
+    };
+    for (const Case& c : {Case{"sound on", true, AudioManager::kSoundEffectOnVolume},
+                          Case{"sound off", false, 0}}) {
+        SCOPED_TRACE(c.name);
+        test::ScopedDataFolder folder;
+        HeadlessOptions options;
+        options.resDir = FOGTALK_RES_DIR;
+        options.dataDir = folder.Path();
+        options.startAt = HeadlessOptions::StartAt::Main;
+        {
+            HeadlessGame first(options);
+            ASSERT_TRUE(first.Ok()) << first.Error();
+            GameplayManager::Instance()->PlayerMgr->SetSoundEffectOn(c.soundOn);
+            EXPECT_EQ(first.RunScript("quit\n").first, 0);
+        }
+        // A new process: no category has been set yet.
+        Audio::SetCategoryVolume(AudioManager::kSoundCategory, 100);
+        AudioManager::TakeRequestLog();
+        options.startAt = HeadlessOptions::StartAt::Start;
+        HeadlessGame game(options);
+        ASSERT_TRUE(game.Ok()) << game.Error();
+        game.Wait(4.1);
+        const std::vector<std::string> sounds = AudioManager::TakeRequestLog();
+        EXPECT_NE(std::find(sounds.begin(), sounds.end(), "sound SoundEffect/Splash"),
+                  sounds.end());
+        EXPECT_EQ(Audio::CategoryVolume(AudioManager::kSoundCategory), c.volume);
+        game.TakeOutput();
+    }
 }
 
 }  // namespace
