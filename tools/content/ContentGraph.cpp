@@ -213,12 +213,12 @@ std::string ContentGraph::ToDot(const StoryModel& model, const Filter& filter) {
                             TriggerName(s.data.triggertype) +
                             (s.data.edittag == 5 ? ", shake" : "");
         // An affinity gate: the sheet waits until the character likes the player this much.
-        if (s.data.affinitythreshold > -1000)
+        if (s.data.affinitythreshold != kNoAffinityGate)
             label += fmt::format("\naffinity ≥ {0}", s.data.affinitythreshold);
         dot += fmt::format("  {0} [shape=box, style=filled, fillcolor={1}{3}, label={2}{4}];\n",
                            sheetNode(s.data.dsid), color, Quote(label),
                            reach(play.sheets.count(s.data.dsid) > 0),
-                           s.data.affinitythreshold > -1000 ? ", peripheries=2" : "");
+                           s.data.affinitythreshold != kNoAffinityGate ? ", peripheries=2" : "");
     }
     for (const auto& a : model.articles)
         if (shown(fmt::format("a{0}", a.data.chapterid)))

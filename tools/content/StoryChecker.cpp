@@ -314,7 +314,8 @@ void StoryChecker::CheckSheets(const StoryModel& model) {
                            "'delay' has no effect on a shake sheet: it starts when the "
                            "phone is shaken");
 
-        // The tree: one speaker per set of children, at most three replies at once.
+        // The tree: one speaker per set of children, no more replies at once than the reply table
+        // holds.
         const int n = static_cast<int>(d.sentences.size());
         for (int i = 0; i < n; ++i) {
             const auto& children = d.schildren[i].children;
@@ -327,11 +328,11 @@ void StoryChecker::CheckSheets(const StoryModel& model) {
                 m_diag.Error(s.sentenceSources[i].where,
                              "the lines that may follow this one mix the character's lines and "
                              "the player's replies");
-            if (first == 0 && children.size() > 3)
-                m_diag.Error(s.sentenceSources[children[3]].where,
+            if (first == 0 && children.size() > kReplySlots)
+                m_diag.Error(s.sentenceSources[children[kReplySlots]].where,
                              fmt::format("{0} replies are offered at once; the reply table holds "
-                                         "three",
-                                         children.size()));
+                                         "{1}",
+                                         children.size(), kReplySlots));
         }
 
         // A time-out shorter than the shortest way through the sheet cuts every play short.
@@ -492,13 +493,13 @@ void StoryChecker::CheckEvidence(const StoryModel& model, const OptimisticPlay& 
                     else
                         why = fmt::format("{0} cannot be collected yet", what);
                 }
-                // A warning: such an order is often kept in play by the characters' delays,
-                // which the rules do not promise (a due conversation is put off while another
-                // chat is open).
-                m_diag.Warning(s.sentenceSources[r].where,
-                               fmt::format("the reply offers item {0} as evidence, which the "
-                                           "player may not hold yet: on the way {1}, {2}",
-                                           item, facts.PathTo(s.data.dsid), why));
+                // An error even where the characters' delays usually keep the order: the rules
+                // do not promise them (a due conversation is put off while another chat is
+                // open), and the player would be offered a card they do not have.
+                m_diag.Error(s.sentenceSources[r].where,
+                             fmt::format("the reply offers item {0} as evidence, which the "
+                                         "player may not hold yet: on the way {1}, {2}",
+                                         item, facts.PathTo(s.data.dsid), why));
             }
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,14 @@
 #include "state/CharacterState.h"
 
 namespace fog::content {
+
+// What the chat window can show of one reply point: the answer slots of its reply table and
+// the cards of its item panel (assets/prefabs/UI/Chat/ChatWindow.json).
+constexpr std::size_t kReplySlots = 3;
+constexpr std::size_t kEvidenceCards = 5;
+// The affinity threshold of a character's sheet written without 'affinity': lower than any
+// affinity a character can have, so the game schedules it whatever the player did.
+constexpr int kNoAffinityGate = -32768;
 
 // Where something was written: the file as the writer names it, 1-based line and column
 // (columns count characters, not bytes).

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "ContentTool.h"
 #include "StoryFixture.h"
+#include "StoryModel.h"
 #include "content/ChapterDesc.h"
 #include "content/ContentText.h"
 #include "content/GameDataManager.h"
@@ -29,6 +33,15 @@ TEST(ShippedStory, CheckIsClean) {
     Diagnostics diag;
     ContentTool::Load(kStory, diag);
     EXPECT_EQ(diag.Lines(), std::vector<std::string>{});
+}
+
+// What check lets one reply point offer must fit the chat window the game shows it in.
+TEST(ShippedStory, TheChatWindowHoldsAsManyRepliesAndCardsAsCheckAllows) {
+    std::ifstream in(std::string(FOGTALK_SOURCE_DIR) + "/assets/prefabs/UI/Chat/ChatWindow.json");
+    ASSERT_TRUE(in);
+    const nlohmann::json fields = nlohmann::json::parse(in, nullptr, true, true).at("fields");
+    EXPECT_EQ(fields.at("m_answerBtnList").size(), kReplySlots);
+    EXPECT_EQ(fields.at("m_itemOptions").size(), kEvidenceCards);
 }
 
 // The compiled prologue read back through the game's own loaders, as a new game reads it.

@@ -85,7 +85,7 @@ const BrokenCase kBroken[] = {
      "player's replies"},
     {"FourReplies", "x.txt",
      "=== sheet N:2:main\nstart: character\n\nN: 选\n> 一\n> 二\n> 三\n> 四\n",
-     "8:1: error: 4 replies are offered at once; the reply table holds three"},
+     "8:1: error: 4 replies are offered at once; the reply table holds 3"},
     {"AnswerNotAmongEvidence", "x.txt",
      "=== sheet N:2:main\nstart: character\n\nN: 证据？\n> 这个 | evidence 10001 | answer "
      "20001\nN: 好\n",
@@ -156,7 +156,7 @@ const BrokenCase kBroken[] = {
      "=== sheet N:3:main\nstart: character\nafter-article: 2001\n\n"
      "N: 证据？\n> 这个 | evidence 20001 20002 | answer 20002\n  right:\n    N: 对\n"
      "  wrong:\n    N: 错\n",
-     "26:1: warning: the reply offers item 20002 as evidence, which the player may not hold yet: "
+     "26:1: error: the reply offers item 20002 as evidence, which the player may not hold yet: "
      "on the way N:1:main → article 1001 → N:2:main → article 2001 → N:3:main, the line of "
      "N:2:main that unlocks it need not have been shown yet"},
     {"EvidenceInAFolderNeverCollected", "x.txt",
@@ -166,7 +166,7 @@ const BrokenCase kBroken[] = {
      "=== sheet N:3:main\nstart: character\nafter-article: 2001\n\n"
      "N: 证据？\n> 这个 | evidence 20002 | answer 20002\n  right:\n    N: 对\n"
      "  wrong:\n    N: 错\n",
-     "27:1: warning: the reply offers item 20002 as evidence, which the player may not hold yet: "
+     "27:1: error: the reply offers item 20002 as evidence, which the player may not hold yet: "
      "on the way N:1:main → article 1001 → N:2:main → article 2001 → N:3:main, no article "
      "hides its folder 10002"},
     // N dies when N:106 ends; her sheet that waits for it can never start.
@@ -321,7 +321,7 @@ TEST(StoryChecker, RefusesEvidenceThatComesOnlyAfterTheQuestion) {
               "20002\n");
     const auto lines = CheckLines(story);
     const std::string file = story.Shown("x.txt");
-    EXPECT_TRUE(HasLine(lines, file + ":15:1: warning: the reply offers item 20002 as evidence, "
+    EXPECT_TRUE(HasLine(lines, file + ":15:1: error: the reply offers item 20002 as evidence, "
                                       "which the player may not hold yet: on the way N:1:main → "
                                       "article 1001 → N:2:main, the line of N:3:main that "
                                       "unlocks it need not have been shown yet"))
