@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "CliText.h"
+#include "content/SheetName.h"
 #include "core/CommonDefine.h"
 #include "rules/CharacterStateManager.h"
 #include "rules/ChatStateManager.h"
@@ -320,7 +321,7 @@ void CliChatWindow::PrintOpeners() const {
     int n = 1;
     for (int dsid : m_openers) {
         const SentenceData* s = Gm().ChatMgr->GetSentenceData(dsid, 0);
-        m_out.Line(fmt::format("  {}) [{} {}] {}", n++, CliText::SheetType(dsid), dsid,
+        m_out.Line(fmt::format("  {}) [{} {}] {}", n++, SheetName::TypeName(dsid), dsid,
                                CliText::ReplyLabel(*s)));
     }
 }

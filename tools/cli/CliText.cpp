@@ -77,17 +77,4 @@ std::string CliText::ReplyLabel(const SentenceData& sentence) {
     return label;
 }
 
-std::string CliText::SheetType(int dsid) {
-    switch (DialogSheetData::GetDsTypeFrom(dsid)) {
-        case DSType::DS_MAIN:
-            return "main";
-        case DSType::DS_BRANCH:
-            return "branch";
-        case DSType::DS_CHAT:
-            return "chat";
-        default:
-            return "?";
-    }
-}
-
 }  // namespace fog

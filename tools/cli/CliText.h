@@ -23,8 +23,6 @@ public:
     static std::string SentenceBody(const SentenceData& sentence);
     // A reply button's label: the option text, else the text; with the evidence it asks for.
     static std::string ReplyLabel(const SentenceData& sentence);
-    // "main", "branch", "chat" for a sheet id.
-    static std::string SheetType(int dsid);
 };
 
 }  // namespace fog

@@ -3,6 +3,8 @@
 #include <set>
 #include <utility>
 
+#include "content/ResourcePaths.h"
+
 namespace fog::content {
 
 namespace {
@@ -44,7 +46,7 @@ std::vector<MediaEntry> MediaList::Collect(const StoryModel& model) {
             if (IsPicture(a))
                 add(MediaKind::Picture, BaseName(a), "");
             else
-                add(MediaKind::Voice, SOUND_FOLDER + a, sentence.text);
+                add(MediaKind::Voice, ResourcePaths::VOICE_FOLDER + a, sentence.text);
         }
     }
     for (const auto& c : model.chapters)

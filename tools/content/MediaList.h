@@ -22,8 +22,6 @@ struct MediaEntry {
 // The media a story names, for the build steps that render and draw them.
 class MediaList {
 public:
-    static constexpr const char* SOUND_FOLDER = "data/sound/";
-
     // Voices and pictures in the order the sentences are written, then the music; each name
     // once (a voice clip keeps the text of its first sentence).
     static std::vector<MediaEntry> Collect(const StoryModel& model);

@@ -10,6 +10,7 @@
 
 #include "Suggestion.h"
 #include "content/ResourcePaths.h"
+#include "content/SheetName.h"
 #include "core/CommonDefine.h"
 
 namespace fog::content {
@@ -17,11 +18,6 @@ namespace fog::content {
 namespace {
 
 constexpr std::string_view kFullWidthColon = "\xEF\xBC\x9A";  // "："
-// A character sheet's affinity threshold when the writer sets none.
-constexpr int kNoAffinityGate = -32768;
-
-// The chat window's item panel: the cards one reply can show.
-constexpr std::size_t kEvidenceCards = 5;
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -224,56 +220,12 @@ std::optional<int> StoryParser::ParseCharacter(std::string_view text) {
 
 std::optional<int> StoryParser::ParseSheetId(std::string_view text, std::string& reason) {
     text = Trim(text);
-    if (auto whole = ToInt(text)) {
-        const int type = *whole & 0xFF;
-        const int character = (*whole >> 8) & 0xFF;
-        if (*whole <= 0 || type < 1 || type > 3 || character < 1 || character > 10) {
-            reason = fmt::format("{0} is not a sheet id (character 1-10, type 1-3)", text);
-            return std::nullopt;
-        }
-        return whole;
-    }
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t colon = text.find(':', start);
-        parts.push_back(
-            text.substr(start, colon == std::string_view::npos ? colon : colon - start));
-        if (colon == std::string_view::npos)
-            break;
-        start = colon + 1;
-    }
-    if (parts.size() != 3) {
-        reason = fmt::format(
-            "'{0}' is not a sheet id; write character:serial:type, "
-            "as in 苏岚:1:main, or the whole number",
-            text);
-        return std::nullopt;
-    }
-    auto character = ParseCharacter(parts[0]);
-    if (!character) {
-        reason = fmt::format("unknown character '{0}' in sheet id '{1}'{2}", parts[0], text,
-                             Suggestion::DidYouMean(Trim(parts[0]), CharacterNames()));
-        return std::nullopt;
-    }
-    auto serial = ToInt(parts[1]);
-    if (!serial || *serial < 0 || *serial > 32767) {
-        reason = fmt::format("the serial of sheet id '{0}' must be a number from 0 to 32767", text);
-        return std::nullopt;
-    }
-    int type = 0;
-    const std::string_view t = Trim(parts[2]);
-    if (t == "main" || t == "1")
-        type = 1;
-    else if (t == "branch" || t == "2")
-        type = 2;
-    else if (t == "chat" || t == "3")
-        type = 3;
-    if (type == 0) {
-        reason = fmt::format("the type of sheet id '{0}' must be main, branch or chat", text);
-        return std::nullopt;
-    }
-    return DialogSheetData::MakeDsId(*serial, *character, static_cast<DSType>(type));
+    auto id = SheetName::Parse(text, reason);
+    // A mistyped name gets the names it is closest to.
+    const std::string_view first = text.substr(0, text.find(':'));
+    if (!id && std::count(text.begin(), text.end(), ':') == 2 && !SheetName::Character(first))
+        reason += Suggestion::DidYouMean(Trim(first), CharacterNames());
+    return id;
 }
 
 std::optional<int> StoryParser::ParseItemId(std::string_view text, std::string& reason) {

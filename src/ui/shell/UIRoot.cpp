@@ -98,13 +98,7 @@ void UIRoot::Awake() {
         SprHelper->Init();
     }
 
-    if (m_staticScreenEffect) {
-        m_staticScreenEffect->alpha = 0;
-        m_staticScreenEffect->SetAlpha();
-        m_staticScreenEffect->SetEnabled(false);
-    }
-    if (m_glitchEffect)
-        m_glitchEffect->SetEnabled(false);
+    HideScreenEffects();
     if (m_mask)
         m_mask->SetActive(false);
     if (m_headIconViewGo)
@@ -382,14 +376,18 @@ void UIRoot::ShowScreenEffect() {
     m_timers.push_back(Timers::After(m_flashTime, [this, alive] {
         if (auto a = alive.lock(); !a || !*a)
             return;
-        if (m_staticScreenEffect) {
-            m_staticScreenEffect->alpha = 0;
-            m_staticScreenEffect->SetAlpha();
-            m_staticScreenEffect->SetEnabled(false);
-        }
-        if (m_glitchEffect)
-            m_glitchEffect->SetEnabled(false);
+        HideScreenEffects();
     }));
+}
+
+void UIRoot::HideScreenEffects() {
+    if (m_staticScreenEffect) {
+        m_staticScreenEffect->alpha = 0;
+        m_staticScreenEffect->SetAlpha();
+        m_staticScreenEffect->SetEnabled(false);
+    }
+    if (m_glitchEffect)
+        m_glitchEffect->SetEnabled(false);
 }
 
 bool UIRoot::IsScreenEffectOn() const {

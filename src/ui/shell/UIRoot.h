@@ -135,6 +135,7 @@ private:
     void CreateStep3();
     BaseMainInterface* CreateInterface(const char* templatePath, const char* typeName);
     void SetAmbient(bool on);
+    void HideScreenEffects();
     // Runs a creation step after the current frame, unless the main screen is gone by then.
     void AfterFrame(void (UIRoot::*step)());
     void ShowHeadIcon(const std::string& sprite);

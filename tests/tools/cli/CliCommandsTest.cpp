@@ -112,7 +112,7 @@ TEST(SheetNames, AreReadAsTheSourcesWriteThem) {
         EXPECT_EQ(SheetName::Parse(SheetName::Format(c.dsid), reason).value_or(-1), c.dsid);
     }
     for (const char* bad :
-         {"苏岚:32768:main", "苏岚:-1:main", "无名:1:main", "N:1:side", "N:1", ""}) {
+         {"苏岚:32768:main", "苏岚:-1:main", "无名:1:main", "N:1:side", "N:1", "", "255"}) {
         std::string reason;
         EXPECT_FALSE(SheetName::Parse(bad, reason)) << bad;
         EXPECT_FALSE(reason.empty()) << bad;

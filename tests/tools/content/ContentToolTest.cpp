@@ -15,19 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::StoryFixture;
 
-struct Result {
-    int code = 0;
-    std::string out, err;
-};
-
-Result Tool(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    Result r;
-    r.code = ContentTool::Run(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
+using testing::Tool;
 
 std::string Cipher() {
     return std::string(FOGTALK_SOURCE_DIR) + "/assets/config/cipher.json";

@@ -12,19 +12,7 @@ namespace {
 
 using testing::StoryFixture;
 
-struct Result {
-    int code = 0;
-    std::string out, err;
-};
-
-Result Tool(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    Result r;
-    r.code = ContentTool::Run(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
+using testing::Tool;
 
 // The words of the output line that starts with `first`, or nothing.
 std::vector<std::string> Row(const std::string& text, const std::string& first) {

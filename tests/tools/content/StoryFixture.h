@@ -3,11 +3,30 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include "ContentTool.h"
+
 namespace fog::content::testing {
+
+// One run of fogtalk-content: its exit code and what it printed.
+struct ToolResult {
+    int code = 0;
+    std::string out, err;
+};
+
+inline ToolResult Tool(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    ToolResult r;
+    r.code = ContentTool::Run(args, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
 
 // A story source folder in a fresh temporary directory: a small valid story that each test
 // breaks in one place.
