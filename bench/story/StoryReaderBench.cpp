@@ -9,6 +9,7 @@
 #include "fixtures/FixtureEnvironment.h"
 #include "game/HeadlessGame.h"
 #include "platform/runtime/App.h"
+#include "platform/scene/Node.h"
 #include "platform/tween/Tweens.h"
 #include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Text.h"
@@ -89,6 +90,26 @@ void BM_ScrollLongArticleFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScrollLongArticleFrame)->Unit(benchmark::kMillisecond);
+
+// The same with the main screen's ambient fog switched off: its share of a scrolling frame.
+void BM_ScrollLongArticleFrameWithoutAmbientFog(benchmark::State& state) {
+    Reader& r = Reader::Get();
+    Node* fog = r.game->Find("UIRoot/Ambient");
+    if (fog == nullptr) {
+        state.SkipWithError("no ambient fog");
+        return;
+    }
+    fog->SetActive(false);
+    ScrollRect& scroll = *r.View().Scroll();
+    float y = 1.0f;
+    for (auto _ : state) {
+        y = y <= 0.02f ? 1.0f : y - 0.01f;
+        scroll.SetVerticalNormalizedPosition(y);
+        r.game->GetApp().Step(1.0 / 60);
+    }
+    fog->SetActive(true);
+}
+BENCHMARK(BM_ScrollLongArticleFrameWithoutAmbientFog)->Unit(benchmark::kMillisecond);
 
 void BM_SmallThinkHitTest(benchmark::State& state) {
     Reader& r = Reader::Get();

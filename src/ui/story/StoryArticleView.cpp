@@ -282,9 +282,15 @@ void StoryArticleView::Load(int chapterId, int itemId, bool showHint) {
         m_article->SetText(Paragraphs(data.text));
         m_article->ForceLayout();
     }
+    // A previous article's music still playing ends at once, as a new preparation would end it.
+    if (StoryAudio::IsPlaying())
+        StoryAudio::StopStoryMusic(0.0f);
+    m_bgmPrepared = false;
+    m_bgmId.clear();
     if (const ChapterDes* desc = gm.ChapterDescMgr->GetChapterDesc(chapterId)) {
         m_bgmPosition = desc->BGMPosition / 100.0f;
-        StoryAudio::Initialization(desc->BGMId, 3.0f, desc->LoopTime);
+        m_bgmId = desc->BGMId;
+        m_bgmLoopTime = desc->LoopTime;
     }
     ApplyTextSize(false);
     OnFocusOff();
@@ -462,7 +468,11 @@ void StoryArticleView::OnVerticalValueChange() {
     // Until the body has been laid out the scrollbar reads the empty content's 0, which
     // would start the music the moment an article opens.
     if (m_laidOut && m_scrollBar && m_scrollBar->Value() < m_bgmPosition &&
-        !StoryAudio::IsPlaying() && !m_bJumpToItem) {
+        !StoryAudio::IsPlaying() && !m_bJumpToItem && !m_bgmId.empty()) {
+        if (!m_bgmPrepared) {
+            StoryAudio::Initialization(m_bgmId, 3.0f, m_bgmLoopTime);
+            m_bgmPrepared = true;
+        }
         StoryAudio::PlayStoryMusic();
     }
     if (!IsGuideDone(3) && (m_guideTermInMiddle.x != 0 || m_guideTermInMiddle.y != 0) &&

@@ -159,6 +159,11 @@ private:
     std::vector<int> m_helpIntList;
     int m_tempClueCount = 0;
     float m_bgmPosition = 0.0f;
+    // The article's music is decoded only when the reader first needs it: decoding it at every
+    // opening made opening an article slow, and an article opened to show a clue never plays it.
+    std::string m_bgmId;
+    int m_bgmLoopTime = 0;
+    bool m_bgmPrepared = false;
     Vector2 m_guideTermInMiddle{0, 0};
     bool m_bJumpToItem = false;
 
