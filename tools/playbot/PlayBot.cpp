@@ -1,5 +1,6 @@
 #include "PlayBot.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -16,7 +17,7 @@ namespace fog {
 namespace {
 
 constexpr double kStepSeconds = 600;  // how long a player waits for a target to show
-constexpr int kPollFrames = 6;
+constexpr int kPollFrames = 12;
 
 std::string Quote(const std::string& words) {
     return "\"" + words + "\"";
@@ -76,16 +77,8 @@ bool PlayBot::Do(const BotStep& step) {
             return Scan(step);
         case Kind::Collect:
             return Collect(step.text);
-        case Kind::Finish: {
-            if (!Visible("*/StoryArticleView"))
-                return Fail("no article is open to finish");
-            Run("scroll " + Quote(step.text));
-            Frames(10);
-            if (!TapWithin(Quote(step.text), 10))
-                return Fail("the finish button " + Quote(step.text) + " does not take a tap");
-            Frames(60);
-            return true;
-        }
+        case Kind::Finish:
+            return Finish(step.text);
         case Kind::Think:
             return Think(step.text);
         case Kind::Start:
@@ -142,7 +135,17 @@ bool PlayBot::Reply(const std::string& words) {
                 return false;
             continue;
         }
-        for (const Seen& s : Tree())
+        // A folded reply table opens with its reply button.
+        std::vector<Seen> seen = Tree();
+        const bool answers = std::any_of(seen.begin(), seen.end(), [](const Seen& s) {
+            return s.path.find("/Answers/Answer") != std::string::npos;
+        });
+        if (!answers && Visible("*/ReplyTable/ReplyButton")) {
+            TapWithin("*/ReplyTable/ReplyButton", 5);
+            Frames(30);
+            seen = Tree();
+        }
+        for (const Seen& s : seen)
             if (s.path.find("/Answers/Answer") != std::string::npos && EndsWith(s.path, "/Label") &&
                 s.text == words) {
                 const std::string answer =
@@ -162,7 +165,21 @@ bool PlayBot::Present(const BotStep& step) {
     if (!Reply(step.evidence))
         return false;
     Frames(30);
-    if (!TapWithin(Quote(step.text), 30))
+    std::string card;
+    for (int f = 0; f < 30 * 60 && card.empty(); f += kPollFrames) {
+        for (const Seen& s : Tree())
+            if (s.text == step.text &&
+                s.path.find("/ItemPanel/Content/Card") != std::string::npos &&
+                EndsWith(s.path, "/Title"))
+                card = "*/" + s.path.substr(s.path.find("ItemPanel/"),
+                                            s.path.size() - 6 - s.path.find("ItemPanel/"));
+        if (card.empty())
+            Frames(kPollFrames);
+    }
+    if (!card.empty())
+        Run("scroll " + card);  // the cards run off to the right
+    Frames(20);
+    if (card.empty() || !TapWithin(card, 10))
         return Fail("the evidence card " + Quote(step.text) + " is not among the cards shown");
     Frames(30);
     // A card may ask to be confirmed before it is shown to the character.
@@ -207,6 +224,28 @@ bool PlayBot::Read(const std::string& title) {
     return Fail("the article " + Quote(title) + " is in no chapter the story tab opens");
 }
 
+bool PlayBot::Finish(const std::string& words) {
+    Node* view = m_game.Find("*/StoryArticleView/Scroll");
+    if (!view || !Visible("*/StoryArticleView"))
+        return Fail("no article is open to finish");
+    // The finish button closes the article's text: read down to it.
+    for (int drags = 0; drags < 40; ++drags) {
+        for (const Seen& s : Tree())
+            if (s.text == words && s.path.find("Scroll/Content/") != std::string::npos) {
+                const std::string target = "*/" + s.path.substr(s.path.find("Scroll/Content/"));
+                // The tip about the finish button may press it as it closes.
+                if (!TapWithin(target, 10) && Visible(target))
+                    return Fail("the finish button " + Quote(words) + " does not take a tap");
+                Frames(60);
+                DismissTips();
+                return true;
+            }
+        m_game.Driver().Drag(*view, {0, 600}, 20);
+        Frames(40);
+    }
+    return Fail("the article shows no " + Quote(words) + " at its end");
+}
+
 bool PlayBot::Scan(const BotStep& step) {
     if (!Visible("*/StoryArticleView"))
         return Fail("no article is open to scan");
@@ -215,7 +254,8 @@ bool PlayBot::Scan(const BotStep& step) {
         if (Run("tap */Tools/Small/Btn")) {
             Frames(10);
             if (TapArticleWords(step.text)) {
-                Frames(90);
+                // The tool then recovers; a player watches its ring fill before the next.
+                Frames(32 * 60);
                 return true;
             }
             return Fail("the clue word " + Quote(step.text) + " cannot be tapped: " + m_lastWhy);
@@ -240,18 +280,43 @@ bool PlayBot::Think(const std::string& name) {
         return Fail("the notebook tab does not show");
     Frames(30);
     DismissTips();
-    Run("scroll " + Quote(name));
-    if (!TapWithin(Quote(name), 10))
-        return Fail("the notebook holds no card " + Quote(name));
-    Frames(40);
-    DismissTips();
-    return true;
+    // A player leafs through the books (people, events, reasoning) and their files for
+    // the card.
+    for (int book = 1; book <= 3; ++book) {
+        if (!TapWithin("*/Shelf/Book" + std::to_string(book), 5))
+            continue;
+        Frames(30);
+        DismissTips();
+        std::vector<Seen> files;
+        for (const Seen& s : Tree())
+            if (EndsWith(s.path, "/CollectionFile/Title"))
+                files.push_back(s);
+        for (std::size_t f = 0; f <= files.size(); ++f) {
+            if (f > 0) {
+                TapCanvas(files[f - 1].x + files[f - 1].w / 2, files[f - 1].y + files[f - 1].h / 2);
+                Frames(30);
+                DismissTips();
+            }
+            for (const Seen& s : Tree())
+                if (s.text == name && EndsWith(s.path, "CollectionItemCardView/Title")) {
+                    TapCanvas(s.x + s.w / 2, s.y + s.h / 2);
+                    Frames(40);
+                    DismissTips();
+                    return true;
+                }
+        }
+    }
+    return Fail("the notebook holds no card " + Quote(name));
 }
 
 bool PlayBot::Start(const std::string& name) {
     Run("scroll " + Quote(name));
     if (!TapWithin(Quote(name), 10))
         return Fail("the think table shows no head for " + name);
+    Frames(20);
+    // The picked head is asked with the table's chat button.
+    if (!TapWithin(Quote("聊一聊"), 10))
+        return Fail("the think table's chat button does not take a tap after picking " + name);
     Frames(60);
     DismissTips();
     return true;
@@ -300,6 +365,7 @@ std::vector<PlayBot::Seen> PlayBot::Tree() {
         std::istringstream words(line);
         std::string rect;
         words >> s.path >> s.kind >> rect;
+        std::sscanf(rect.c_str(), "%f,%f,%fx%f", &s.x, &s.y, &s.w, &s.h);
         const auto quote = line.find(" \"");
         if (quote != std::string::npos && line.size() > quote + 2)
             s.text = line.substr(quote + 2, line.size() - quote - 3);
@@ -322,12 +388,38 @@ void PlayBot::DismissTips() {
 bool PlayBot::TapWithin(const std::string& target, double seconds) {
     const int frames = static_cast<int>(seconds * 60);
     for (int f = 0;; f += kPollFrames) {
+        if (target.find("GuideWindow") == std::string::npos)
+            DismissTips();
         if (Run("tap " + target))
             return true;
         if (f >= frames)
             return false;
         Frames(kPollFrames);
     }
+}
+
+void PlayBot::TapCanvas(float x, float y) {
+    // Canvas units run right and down from the top left; the world runs up.
+    const auto corners = m_game.Canvas().Rect().WorldCorners();
+    float left = corners[0].x, top = corners[0].y;
+    for (const Vector3& c : corners) {
+        left = std::min(left, c.x);
+        top = std::max(top, c.y);
+    }
+    const float per = CanvasUnitsPerWorld();
+    m_game.Driver().TapWorld({left + x / per, top - y / per});
+    Frames(1);
+}
+
+float PlayBot::CanvasUnitsPerWorld() {
+    // The canvas is 1280 units high, whatever world units it spans.
+    const auto corners = m_game.Canvas().Rect().WorldCorners();
+    float low = corners[0].y, high = corners[0].y;
+    for (const Vector3& c : corners) {
+        low = std::min(low, c.y);
+        high = std::max(high, c.y);
+    }
+    return high > low ? 1280.0f / (high - low) : 1.0f;
 }
 
 bool PlayBot::TapArticleWords(const std::string& words) {
@@ -370,11 +462,11 @@ bool PlayBot::TapArticleWords(const std::string& words) {
             low = std::min(low, c.y);
             high = std::max(high, c.y);
         }
-        const float margin = 80;
+        const float margin = 80 / CanvasUnitsPerWorld();
         if (point.y < low + margin || point.y > high - margin) {
             // Drag the text towards the middle of the view, a screen at most at a time.
             const float middle = (low + high) * 0.5f;
-            float delta = point.y - middle;  // world y runs down, a drag's up
+            float delta = (middle - point.y) * CanvasUnitsPerWorld();
             delta = std::max(-600.0f, std::min(600.0f, delta));
             m_game.Driver().Drag(*view, {0, delta}, 20);
             Frames(40);

@@ -35,12 +35,14 @@ public:
 private:
     struct Seen {
         std::string path, kind, text;
+        float x = 0, y = 0, w = 0, h = 0;  // canvas units, y down
     };
     bool Do(const BotStep& step);
     bool Open(const std::string& name);
     bool Reply(const std::string& words);
     bool Present(const BotStep& step);
     bool Read(const std::string& title);
+    bool Finish(const std::string& words);
     bool Scan(const BotStep& step);
     bool Collect(const std::string& word);
     bool Think(const std::string& name);
@@ -57,6 +59,9 @@ private:
     bool TapWithin(const std::string& target, double seconds);
     // Taps `words` in the article's body, scrolling the article to bring them into view.
     bool TapArticleWords(const std::string& words);
+    float CanvasUnitsPerWorld();
+    // A finger's tap at a point of the canvas, whatever is on top there.
+    void TapCanvas(float x, float y);
     bool Fail(const std::string& what);
     void Shot(const std::string& name);
     void TourShot(const BotStep& step);
