@@ -112,7 +112,9 @@ std::optional<int> SheetName::Parse(std::string_view text, std::string& reason) 
 
 std::string SheetName::Format(int dsid) {
     const int character = DialogSheetData::GetCharacterIDFrom(dsid);
-    return fmt::format("{}:{}:{}", CommonDefine::CharacterName(character),
+    // An id of no known character still reads back: its character by number.
+    const std::string_view name = CommonDefine::CharacterName(character);
+    return fmt::format("{}:{}:{}", name.empty() ? std::to_string(character) : std::string(name),
                        static_cast<std::uint32_t>(dsid) >> 16, TypeName(dsid));
 }
 
