@@ -64,7 +64,10 @@ bool AudioDevice::Open(bool allowDevice) {
     if (!m_subsystem) {
         m_subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
-    m_bufferSamples = kDeviceBufferSamples;
+    // The environment may choose the silent driver itself (tests, machines without sound).
+    const char* driver = m_subsystem ? SDL_GetCurrentAudioDriver() : nullptr;
+    m_dummyDriver = driver && (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "disk") == 0);
+    m_bufferSamples = m_dummyDriver ? kSilentBufferSamples : kDeviceBufferSamples;
     bool opened = m_subsystem && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, m_bufferSamples) == 0;
     if (!opened) {
         // No usable device: the dummy driver still decodes and "plays" in silence. It is chosen

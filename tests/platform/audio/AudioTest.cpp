@@ -126,17 +126,21 @@ TEST_F(AudioTest, VolumeFadesRunOnUnscaledFrameTime) {
     EXPECT_EQ(source.Volume(), 0.2f);
 }
 
-// A machine without a usable device mixes on the silent driver with a short buffer, so that
-// closing it (at every exit) does not wait for a long sleep of its thread.
-TEST(AudioSilentTest, WithoutAUsableDeviceTheSilentDriverMixesWithAShortBuffer) {
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "no-such-driver");
-    EXPECT_TRUE(Audio::Init());
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    EXPECT_TRUE(Audio::HasDevice());
-    EXPECT_TRUE(AudioDevice::Instance().IsSilentDriver());
-    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
-    EXPECT_LE(AudioDevice::Instance().BufferSamples(), 256);
-    Audio::Shutdown();
+// A machine without a usable device, or one told to stay silent, mixes on the silent driver
+// with a short buffer, so that closing it (at every exit) does not wait for a long sleep of its
+// thread.
+TEST(AudioSilentTest, TheSilentDriverMixesWithAShortBuffer) {
+    for (const char* driver : {"no-such-driver", "dummy"}) {
+        Audio::Shutdown();  // whatever an earlier test left open
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+        EXPECT_TRUE(Audio::Init()) << driver;
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        EXPECT_TRUE(Audio::HasDevice()) << driver;
+        EXPECT_TRUE(AudioDevice::Instance().IsSilentDriver()) << driver;
+        EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+        EXPECT_LE(AudioDevice::Instance().BufferSamples(), 256) << driver;
+        Audio::Shutdown();
+    }
 }
 
 // Without a mixer the same calls work and the state still follows the clock.
