@@ -6,19 +6,19 @@
 #include "core/CommonDefine.h"
 #include "core/DebugLogDefine.h"
 #include "core/EventNames.h"
-#include "rules/GameplayManager.h"
-#include "rules/Pace.h"
 #include "platform/base/Logger.h"
 #include "rules/CharacterStateManager.h"
+#include "rules/GameplayManager.h"
 #include "rules/ItemStateManager.h"
+#include "rules/Pace.h"
 #include "rules/ScreenSeams.h"
 
 namespace fog {
 
 ChatStateManager::~ChatStateManager() {
     Messenger::RemoveListener(EventNames::MSG_GAME_LOAD_COMPLETE, m_loadCompleteListener);
-    for (Timers::TimerId id : m_pendingTimers)
-        Timers::Cancel(id);
+    for (const auto& pending : m_pendingTimers)
+        Timers::Cancel(pending.first);
 }
 
 void ChatStateManager::Init(ChatState& states) {
@@ -123,8 +123,8 @@ void ChatStateManager::ScheduleSentence(int dsid, int sentenceId) {
         return;
     }
     const GameplayManager* gm = GameplayManager::Instance();
-    const float delay = Pace::TypingDelay(
-        gm != nullptr ? sentence->GetDelay(gm->GameplayConfig) : sentence->GetDelay());
+    const float delay = Pace::TypingDelay(gm != nullptr ? sentence->GetDelay(gm->GameplayConfig)
+                                                        : sentence->GetDelay());
     ScreenSeams::AIIstryingToSendMsg(DialogSheetData::GetCharacterIDFrom(dsid));
     // The id is known only once the timer exists; the callback finds it through the shared box.
     auto box = std::make_shared<Timers::TimerId>(0);
@@ -136,7 +136,7 @@ void ChatStateManager::ScheduleSentence(int dsid, int sentenceId) {
         },
         TimeKind::Unscaled);
     *box = id;
-    m_pendingTimers.insert(id);
+    m_pendingTimers.emplace(id, dsid);
 }
 
 void ChatStateManager::ReceiveOneChatMsg(int dsid, int sentenceId, bool isRightAnswer) {
@@ -263,7 +263,18 @@ void ChatStateManager::LoadCurChatContent(int characterId, int& netDsIndex,
         return;
     sentences = chat->CurSentenceList.Sentences;
     dialogData = GetDSData(chat->CurDSId);
+    // Scheduling a line that is already typing would let a fork show both branches (the first
+    // chosen by a wrong reply, the second by this right-reply guess) and run two deliveries.
+    if (IsTyping(chat->CurDSId)) {
+        ScreenSeams::AIIstryingToSendMsg(characterId);
+        return;
+    }
     PrepareNextSentence(*chat, true);
+}
+
+bool ChatStateManager::IsTyping(int dsid) const {
+    return std::any_of(m_pendingTimers.begin(), m_pendingTimers.end(),
+                       [dsid](const auto& pending) { return pending.second == dsid; });
 }
 
 const std::vector<int>* ChatStateManager::GetFinishedChatContent(int characterId, int dsIndex,

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "content/DialogSheetData.h"
@@ -50,7 +49,8 @@ public:
     const std::vector<int>* GetChatContent(int dsid) const;
     // For the chat window when it opens: index of the last finished sheet (-1 when none),
     // a copy of the sentences of the sheet in progress and that sheet (nullopt / nullptr when
-    // none). Then prepares the pending sentence or replies once more.
+    // none). Then offers the pending replies once more, or schedules the pending sentence when
+    // none is being typed (a line already typing keeps its timer and is only announced again).
     void LoadCurChatContent(int characterId, int& netDsIndex,
                             std::optional<std::vector<int>>& sentences,
                             const DialogSheetData*& dialogData);
@@ -81,10 +81,11 @@ private:
     void ScheduleSentence(int dsid, int sentenceId);
     void RepairSentenceList(ChatCharacterState& chat);
     void ResumeAfterLoad();
+    bool IsTyping(int dsid) const;
 
     ChatState* m_chatState = nullptr;
     std::unordered_map<int, std::unique_ptr<DialogSheetData>> m_dsCache;  // null: failed load
-    std::unordered_set<Timers::TimerId> m_pendingTimers;
+    std::unordered_map<Timers::TimerId, int> m_pendingTimers;             // timer -> its sheet
     Messenger::ListenerId m_loadCompleteListener = Messenger::kRefused;
 };
 

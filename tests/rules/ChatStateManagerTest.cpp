@@ -164,21 +164,64 @@ TEST_F(ChatStateManagerTest, LastSentenceEndsTheSheetInTheSameCall) {
     EXPECT_TRUE(Chat().IsDsTriggerd(kShort));
 }
 
-TEST_F(ChatStateManagerTest, SentenceScheduledTwiceIsShownOnce) {
+struct OpenWhileTypingCase {
+    const char* name;
+    int dsid;
+    bool wrongReplyFirst;  // the player answers wrongly before the chat is left and reopened
+    std::vector<int> shown;
+};
+
+// Opening the chat while a line is typing must neither schedule it again (a fork would then show
+// both branches) nor restart its delay; the window only hears that the character is typing.
+TEST_F(ChatStateManagerTest, OpeningAChatWhileALineTypesKeepsThatOneDelivery) {
+    const int goesOn = Ds(8, 2);  // 问 -> 答 -> 错了 -> 再想想 | 对了
+    const OpenWhileTypingCase cases[] = {
+        {"first line", kShort, false, {0, 1}},
+        {"wrong branch of a fork that goes on", goesOn, true, {0, 1, 2, 4}},
+    };
+    for (const OpenWhileTypingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameplayManager::Destroy();
+        RulesTest::TearDown();
+        SetUp();
+        AddSheet(Info(goesOn, DSTriggerType::TRI_PLAYER),
+                 {Ai("问"), Player("答"), Ai("错了"), Ai("对了"), Ai("再想想")},
+                 {{1}, {2, 3}, {4}});
+        Start();
+        Gm().TryToStartOneDs(c.dsid, false);
+        if (c.wrongReplyFirst) {
+            Run(1.05);
+            Chat().ReceiveOneChatMsg(c.dsid, 1, false);
+        }
+        Run(0.5);
+        chat.Calls.clear();
+        int netDsIndex = 0;
+        std::optional<std::vector<int>> sentences;
+        const DialogSheetData* sheet = nullptr;
+        Chat().LoadCurChatContent(2, netDsIndex, sentences, sheet);
+        EXPECT_EQ(netDsIndex, -1);
+        ASSERT_TRUE(sentences.has_value());
+        EXPECT_EQ(sentences->size(), c.wrongReplyFirst ? 2u : 0u);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->dsid, c.dsid);
+        EXPECT_EQ(chat.Calls, std::vector<std::string>{"typing 2"});
+        EXPECT_EQ(Chat().PendingSentenceCount(), 1u);
+        Run(0.55);  // the delay that began before the chat opened
+        EXPECT_EQ(Record().CurSentenceList.Sentences.size(), sentences->size() + 1);
+        Run(3.0);
+        ASSERT_EQ(Record().FinishedSentenceList.size(), 1u);
+        EXPECT_EQ(Record().FinishedSentenceList[0].Sentences, c.shown);
+        EXPECT_FALSE(log->Contains("CHAT: Receive repeated ds msg"));
+    }
+}
+
+TEST_F(ChatStateManagerTest, SentenceArrivingTwiceIsShownOnce) {
     Start();
-    Gm().TryToStartOneDs(kShort, false);
-    int netDsIndex = 0;
-    std::optional<std::vector<int>> sentences;
-    const DialogSheetData* sheet = nullptr;
-    Chat().LoadCurChatContent(2, netDsIndex, sentences, sheet);
-    EXPECT_EQ(netDsIndex, -1);
-    ASSERT_TRUE(sentences.has_value());
-    EXPECT_TRUE(sentences->empty());
-    ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->dsid, kShort);
+    Gm().TryToStartOneDs(kQuestion, false);
     Run(1.05);
+    Chat().ReceiveOneChatMsg(kQuestion, 0, true);
     EXPECT_EQ(Record().CurSentenceList.Sentences, std::vector<int>{0});
-    EXPECT_TRUE(log->Contains("CHAT: Receive repeated ds msg dsid:" + std::to_string(kShort) +
+    EXPECT_TRUE(log->Contains("CHAT: Receive repeated ds msg dsid:" + std::to_string(kQuestion) +
                               " setenceId:0"));
 }
 

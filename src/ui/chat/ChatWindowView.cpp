@@ -20,6 +20,7 @@
 #include "rules/ChatStateManager.h"
 #include "rules/GameEventManager.h"
 #include "rules/GameplayManager.h"
+#include "rules/StoryStateManager.h"
 #include "services/PlayerSettings.h"
 #include "ui/chat/ChatItemOption.h"
 #include "ui/chat/ChatReplyAnswer.h"
@@ -117,6 +118,9 @@ void ChatWindowView::Init() {
     m_listeners.emplace_back(EventNames::MSG_TERM_UNLOCKED,
                              Messenger::AddListener(EventNames::MSG_TERM_UNLOCKED,
                                                     [this](int id) { OnClueUnlocked(0, id); }));
+    m_listeners.emplace_back(EventNames::MSG_STORY_ARTICLE_UNLOCKED,
+                             Messenger::AddListener(EventNames::MSG_STORY_ARTICLE_UNLOCKED,
+                                                    [this](int id) { OnArticleUnlocked(id); }));
     Reset();
 }
 
@@ -150,6 +154,9 @@ void ChatWindowView::Reset() {
     WindowState = ChatWindowState::Normal;
     m_recentUnlockItemId = 0;
     m_recentUnlockTermId = 0;
+    m_waitingUnlockItemId = 0;
+    m_waitingUnlockTermId = 0;
+    m_waitingUnlockChapterId = 0;
     m_nextLoadDsIdIndex = -1;
     m_checkLoadPreChatTimer = 0;
     m_contentRectList.clear();
@@ -633,9 +640,43 @@ void ChatWindowView::ResetReplyTable() {
 void ChatWindowView::OnClueUnlocked(int itemId, int termId) {
     if (!IsShown || !m_unlockViewGo || m_unlockViewGo->ActiveSelf())
         return;
+    const GameplayManager* gm = GameplayManager::Instance();
+    const int chapterId = ChapterOfClue(itemId, termId);
+    if (chapterId != 0 && gm && gm->StoryMgr &&
+        gm->StoryMgr->GetArticleReadState(chapterId) == ArticleReadState::LOCKED) {
+        if (m_waitingUnlockChapterId == 0) {
+            m_waitingUnlockItemId = itemId;
+            m_waitingUnlockTermId = termId;
+            m_waitingUnlockChapterId = chapterId;
+        }
+        return;
+    }
     m_recentUnlockItemId = itemId;
     m_recentUnlockTermId = termId;
     ShowUnlockView();
+}
+
+void ChatWindowView::OnArticleUnlocked(int chapterId) {
+    if (!IsShown || !m_unlockViewGo || m_unlockViewGo->ActiveSelf() ||
+        chapterId != m_waitingUnlockChapterId) {
+        return;
+    }
+    m_recentUnlockItemId = m_waitingUnlockItemId;
+    m_recentUnlockTermId = m_waitingUnlockTermId;
+    m_waitingUnlockItemId = 0;
+    m_waitingUnlockTermId = 0;
+    m_waitingUnlockChapterId = 0;
+    ShowUnlockView();
+}
+
+int ChatWindowView::ChapterOfClue(int itemId, int termId) const {
+    const GameplayManager* gm = GameplayManager::Instance();
+    int chapterId = 0;
+    if (!gm)
+        return 0;
+    if (itemId != 0)
+        return gm->GameDataMgr.TryGetChapterIdByUnlockItemId(itemId, chapterId) ? chapterId : 0;
+    return gm->GameDataMgr.TryGetChapterIdByUnlockTermId(termId, chapterId) ? chapterId : 0;
 }
 
 void ChatWindowView::ShowUnlockView() {

@@ -115,6 +115,9 @@ private:
     void HideAllAnswers();
     void ShowUnlockView();
     void OnClueUnlocked(int itemId, int termId);
+    void OnArticleUnlocked(int chapterId);
+    // The article that holds the clue, or 0 when the clue belongs to none.
+    int ChapterOfClue(int itemId, int termId) const;
     void ScrollToBottomNow();
     void SetContentHeight(float height);
     float ContentHeight() const;
@@ -143,6 +146,11 @@ private:
     float m_replyTableMoveDis = 0.0f;
     int m_recentUnlockItemId = 0;
     int m_recentUnlockTermId = 0;
+    // A clue revealed while its article is still locked: announced when that article unlocks
+    // (usually at the end of the same conversation), so the button never opens a locked article.
+    int m_waitingUnlockItemId = 0;
+    int m_waitingUnlockTermId = 0;
+    int m_waitingUnlockChapterId = 0;
     int m_nextLoadDsIdIndex = -1;
     float m_checkLoadPreChatTimer = 0.0f;
     bool m_isDragging = false;

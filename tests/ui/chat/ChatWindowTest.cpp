@@ -12,6 +12,7 @@
 #include "platform/widgets/Toggle.h"
 #include "rules/CharacterStateManager.h"
 #include "rules/ChatStateManager.h"
+#include "rules/StoryStateManager.h"
 #include "ui/chat/ChatBubbleView.h"
 #include "ui/chat/ChatInterface.h"
 #include "ui/chat/ChatItemOption.h"
@@ -330,6 +331,50 @@ TEST_F(ChatWindowTest, TheUnlockViewWaitsThenOffersTheClueOnce) {
     w.OnUnlcokButtonClick();
     EXPECT_TRUE(log->Contains("STORY: Item 10001 is not in story"));
     EXPECT_FALSE(w.UnlockView()->ActiveSelf());
+}
+
+struct ClueArticleCase {
+    const char* name;
+    bool articleAlreadyOpen;
+    bool viewAfterTheClue;  // else the view waits for the conversation's end
+};
+
+// A clue revealed before its article unlocks must not offer that article: the reader would
+// open a locked article and collect from it.
+TEST_F(ChatWindowTest, TheUnlockViewOffersOnlyAnArticleThatIsUnlocked) {
+    const ClueArticleCase cases[] = {
+        {"the article unlocks when the talk ends", false, false},
+        {"the article is open already", true, true},
+    };
+    for (const ClueArticleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const int talk = Ds(1, 1);
+        SentenceData clue = Ai("船上的航行日志写得很清楚。");
+        clue.unlockitemid = 20002;
+        ItemData folder;
+        folder.itemid = 20002;
+        setup.Items->items.push_back(folder);
+        AddSheet(Info(talk), {clue, Ai("那天没有晚点。")}, {{1}, {}});
+        setup.Index->StoryItemInfoDic.Set(20002, 1001);
+        if (c.articleAlreadyOpen)
+            state().Story.ArticleReadingStateDic.Set(1001, 2);
+        else
+            setup.Index->UnlockDsIdChapterIdDic.Set(talk, 1001);
+        Start();
+        chat->ShowChatWindow(1, false);
+        Run(1.2);
+        EXPECT_EQ(Window().UnlockView()->ActiveSelf(), c.viewAfterTheClue);
+        Run(1.2);
+        EXPECT_EQ(Gm().StoryMgr->GetArticleReadState(1001), ArticleReadState::READING);
+        ASSERT_TRUE(Window().UnlockView()->ActiveSelf());
+        Run(1.7);
+        ASSERT_TRUE(Window().UnlockButton()->Interactable());
+        Window().OnUnlcokButtonClick();
+        EXPECT_FALSE(log->Contains("is not in story"));
+        EXPECT_FALSE(Window().UnlockView()->ActiveSelf());
+    }
 }
 
 }  // namespace

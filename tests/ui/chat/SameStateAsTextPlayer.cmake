@@ -40,8 +40,8 @@ foreach(part Character Chat Event Story)
         message(FATAL_ERROR "the ${part} records differ:\n screen: ${a}\n text:   ${b}")
     endif()
 endforeach()
-# The clues found: the terms as they are, the items that are known (the article the screen
-# opened has also collected its folder, which the text player cannot do before it unlocks).
+# The clues found: the terms as they are, the items that are known (their states may differ
+# where the screen's reader does on opening what the text player leaves to `collect`).
 foreach(path "TermStateDic" "ItemStateDic;keys")
     string(JSON a GET "${screen_state}" Item ${path})
     string(JSON b GET "${text_state}" Item ${path})
