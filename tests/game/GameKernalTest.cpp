@@ -81,10 +81,12 @@ TEST(GameKernal, TellsThePlayerOfAnUnreadableSaveAndOfSavesThatFail) {
         EXPECT_EQ(result.first, 0) << script << "\n" << result.second;
     };
     run("expect \"存档“FogtalkSave”无法读取\"\nexpect \"FogtalkSave.unreadable-\"\n");
-    // The periodic save fails from now on: the player hears it once, in the game.
+    // The periodic save fails from now on: the player hears it once, in the game, after the
+    // news of the kept file has been read.
     std::filesystem::remove(folder.File("FogtalkSave"));
     std::filesystem::create_directory(folder.File("FogtalkSave"));
-    run("wait 6\nexpect \"进度没能保存\"\n");
+    run("wait 6\nexpect no \"进度没能保存\"\ntap */CommonWindow/Panel/Confirm\nwait 0.1\n"
+        "expect \"进度没能保存\"\n");
     game.TakeOutput();
 }
 

@@ -44,6 +44,9 @@ std::string CommonWindow::GetText() const {
 void CommonWindow::OnConfirmBtn() {
     if (m_closing)
         return;
+    // Only one of the two actions ever runs, even when the confirmation asks for a window
+    // (which replaces this one and would otherwise dismiss it as cancelled).
+    m_cancelAction = nullptr;
     if (auto action = std::move(m_confirmAction))
         action();
     Hide();
@@ -52,6 +55,7 @@ void CommonWindow::OnConfirmBtn() {
 void CommonWindow::OnCancelBtn() {
     if (m_closing)
         return;
+    m_confirmAction = nullptr;
     if (auto action = std::move(m_cancelAction))
         action();
     Hide();
@@ -74,6 +78,8 @@ void CommonWindow::Hide() {
     CommonWindowMgr::CloseWindow(*this);
     if (callback)
         callback();
+    if (CommonWindowMgr* mgr = CommonWindowMgr::Instance())
+        mgr->ShowWaitingMessage();
 }
 
 }  // namespace fog

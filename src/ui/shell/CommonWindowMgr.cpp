@@ -53,7 +53,11 @@ T* CommonWindowMgr::Open(T*& slot, const char* templatePath) {
 void CommonWindowMgr::ShowCommonWin(const std::string& text, std::function<void()> callback) {
     // One message or confirmation window at a time, always in the template of its own kind:
     // a confirmation shown in the message template would have no cancel button.
-    if (m_CommonWin && m_CommonWin->GetKind() != CommonWindow::Kind::Message)
+    if (m_CommonWin && m_CommonWin->GetKind() == CommonWindow::Kind::Message) {
+        m_waitingMessages.push_back({text, std::move(callback)});
+        return;
+    }
+    if (m_CommonWin)
         Replace();
     if (CommonWindow* win = Open(m_CommonWin, kCommonWindow)) {
         win->SetKind(CommonWindow::Kind::Message);
@@ -74,7 +78,17 @@ void CommonWindowMgr::ShowCommonWin(const std::string& text, std::function<void(
 void CommonWindowMgr::Replace() {
     // The replaced window is dismissed: a message runs its close callback, a confirmation its
     // cancel action (whoever asked must hear that it was not confirmed).
+    m_replacing = true;
     m_CommonWin->Dismiss();
+    m_replacing = false;
+}
+
+void CommonWindowMgr::ShowWaitingMessage() {
+    if (m_replacing || m_CommonWin || m_waitingMessages.empty())
+        return;
+    WaitingMessage next = std::move(m_waitingMessages.front());
+    m_waitingMessages.pop_front();
+    ShowCommonWin(next.text, std::move(next.callback));
 }
 
 bool CommonWindowMgr::IsGuideWinShowing() const {

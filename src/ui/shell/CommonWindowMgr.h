@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -21,7 +22,8 @@ class QuitWindow;
 // from its template when asked for and destroyed when it closes. The message and the
 // confirmation window are one window at a time: asking for the other kind while one is open
 // replaces it with a window of the kind asked for, so a confirmation always has its cancel
-// button.
+// button. A message asked for while another message shows waits its turn: the player reads
+// every one (a kept save file, a failed save), in the order they came.
 class CommonWindowMgr : public Component, public IGuideWindow {
 public:
     static constexpr const char* kCommonWindow = "Prefabs/UI/Common/CommonWindow";
@@ -68,6 +70,9 @@ public:
 
     // A window closes: its slot empties and the window is destroyed (also without a manager).
     static void CloseWindow(Component& window);
+    // After a message or confirmation window closed and its action ran: the next waiting
+    // message, if any, shows.
+    void ShowWaitingMessage();
 
     void Awake() override;
     void OnDestroy() override;
@@ -81,6 +86,13 @@ private:
     void Replace();
 
     static inline CommonWindowMgr* s_instance = nullptr;
+
+    struct WaitingMessage {
+        std::string text;
+        std::function<void()> callback;
+    };
+    std::deque<WaitingMessage> m_waitingMessages;
+    bool m_replacing = false;
 
     Node* m_uiRoot = nullptr;
     CommonWindow* m_CommonWin = nullptr;

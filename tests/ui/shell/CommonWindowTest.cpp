@@ -104,6 +104,44 @@ TEST_F(CommonWindowTest, OneWindowAtATimeInTheTemplateOfTheKindAskedFor) {
     EXPECT_EQ(calls, std::vector<std::string>{"b"});
 }
 
+TEST_F(CommonWindowTest, AMessageAskedForWhileOneShowsWaitsItsTurn) {
+    mgr->ShowCommonWin("存档已另存", [this] { calls.push_back("first"); });
+    mgr->ShowCommonWin("进度没能保存", [this] { calls.push_back("second"); });
+    EXPECT_EQ(mgr->OpenCommonWin()->GetText(), "存档已另存");
+    ASSERT_TRUE(TapCommon("CommonWindow", "Confirm"));
+    EXPECT_EQ(calls, std::vector<std::string>{"first"});
+    ASSERT_NE(mgr->OpenCommonWin(), nullptr);
+    EXPECT_EQ(mgr->OpenCommonWin()->GetText(), "进度没能保存");
+    ASSERT_TRUE(TapCommon("CommonWindow", "Confirm"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(mgr->OpenCommonWin(), nullptr);
+}
+
+// An action that asks for a window of its own: the confirmation is replaced, yet it still
+// counts as answered once, the way its button said.
+TEST_F(CommonWindowTest, AnActionThatAsksForAMessageRunsAloneAndTheMessageShows) {
+    for (const char* button : {"Confirm", "Cancel"}) {
+        SCOPED_TRACE(button);
+        calls.clear();
+        mgr->ShowCommonWin(
+            "是否加载？",
+            [this] {
+                calls.push_back("confirm");
+                mgr->ShowCommonWin("没有存档点", nullptr);
+            },
+            [this] {
+                calls.push_back("cancel");
+                mgr->ShowCommonWin("没有存档点", nullptr);
+            });
+        ASSERT_TRUE(TapCommon("CommonActionWindow", button));
+        EXPECT_EQ(calls, std::vector<std::string>{button == std::string("Confirm") ? "confirm"
+                                                                                   : "cancel"});
+        ASSERT_NE(mgr->OpenCommonWin(), nullptr);
+        EXPECT_EQ(mgr->OpenCommonWin()->GetText(), "没有存档点");
+        ASSERT_TRUE(TapCommon("CommonWindow", "Confirm"));
+    }
+}
+
 TEST_F(CommonWindowTest, TheOtherWindowsOpenOnceEach) {
     struct Case {
         std::function<void(CommonWindowMgr&)> open;
