@@ -97,20 +97,25 @@ TEST(CliRestart, EveryKillResumesAValidStateThatNeverGoesBack) {
     const fs::path data = testing::ScratchFolder("cli-restart");
     int tears = 0;
     std::mt19937 random(20401);
-    std::uniform_int_distribution<int> killAfterMs(3, 40);
+    std::uniform_int_distribution<int> promptsBeforeKill(3, 6);
+    std::uniform_int_distribution<int> killAfterMs(0, 20);
     const auto& commands = PlayCommands();
     std::size_t next = 0;
     long lastProgress = -1;
     long newGameProgress = 0;
     const int kills = 25;
     int runs = 0;
+    // Every fifth start tears the save file, counted from when a save point exists: how soon
+    // one does depends on how fast the machine plays, not on the test.
+    int sinceTear = 0;
     for (int run = 0; run <= kills && next < commands.size(); ++run) {
         ++runs;
         long pointProgress = -1;
-        const bool tear = run % 5 == 4 && (pointProgress = SavePointProgress(data)) >= 0;
+        const bool tear = ++sinceTear >= 5 && (pointProgress = SavePointProgress(data)) >= 0;
         if (tear) {
             TearSaveFile(data);
             ++tears;
+            sinceTear = 0;
         }
         std::vector<std::string> args{"--res",  FOGTALK_FIXTURE_RES, "--data-dir", data.string(),
                                       "--seed", std::to_string(run)};
@@ -123,9 +128,9 @@ TEST(CliRestart, EveryKillResumesAValidStateThatNeverGoesBack) {
             input += commands[i] + "\n";
         cli.Write(input);
         if (run < kills) {
-            // Let it play two commands at least (however slow the machine), then a while
-            // longer, then pull the plug.
-            ASSERT_TRUE(cli.ReadUntil("\n> ", 20000, 3)) << cli.Output();
+            // Let it play a few commands (counted, so a slow machine gets as far), then a
+            // moment longer, so the plug is pulled anywhere in a command, a save included.
+            ASSERT_TRUE(cli.ReadUntil("\n> ", 20000, promptsBeforeKill(random))) << cli.Output();
             cli.ReadFor(killAfterMs(random));
             cli.Kill();
         } else {
