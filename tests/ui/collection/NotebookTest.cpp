@@ -85,6 +85,19 @@ TEST_F(NotebookTest, FirstOpeningShowsTheReasoningBookAndItsFirstFile) {
     EXPECT_FALSE(game.Window().Option(ItemType::ITEM_REASONING)->IsOn());
 }
 
+// An empty book has no catalogue column either: its words sit in the middle of the desk, not
+// in the cards' column beside an empty strip.
+TEST_F(NotebookTest, AnEmptyBookSaysSoInTheMiddleOfTheDesk) {
+    game.CollectRead(30001);
+    game.ShowTab(MainInterfaceType::Collection);
+    EXPECT_FALSE(game.Game().IsVisible("*/EmptyHint"));
+    OpenBook(ItemType::ITEM_CHARACTER);
+    Node* hint = game.Game().Find("*/EmptyHint");
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(game.Game().IsVisible("*/EmptyHint"));
+    EXPECT_NEAR(hint->Rect().WorldPosition().x, 0.0f, 0.01f);
+}
+
 TEST_F(NotebookTest, CardsComeUnreadFirstThenStartableThenTheRest) {
     game.CollectRead(10002);
     game.CollectRead(20003);  // nobody to raise it with
