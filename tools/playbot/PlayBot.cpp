@@ -437,6 +437,7 @@ bool PlayBot::TapArticleWords(const std::string& words) {
         return false;
     }
     // Where the words are laid out, then scroll until that point is inside the view.
+    float lastY = 0, lastDelta = 0, gain = 1;
     for (int tries = 0; tries < 40; ++tries) {
         const int count = text->CharacterCount();
         std::string joined;
@@ -463,11 +464,18 @@ bool PlayBot::TapArticleWords(const std::string& words) {
             high = std::max(high, c.y);
         }
         const float margin = 80 / CanvasUnitsPerWorld();
-        if (point.y < low + margin || point.y > high - margin) {
+        // Near an edge the view cannot scroll past, the words are tapped where they are.
+        const bool stuck = tries > 0 && std::abs(point.y - lastY) < 0.001f;
+        lastY = point.y;
+        if (!stuck && (point.y < low + margin || point.y > high - margin)) {
             // Drag the text towards the middle of the view, a screen at most at a time.
             const float middle = (low + high) * 0.5f;
+            // A drag flings on; when it overshot, the next one is gentler.
             float delta = (middle - point.y) * CanvasUnitsPerWorld();
-            delta = std::max(-600.0f, std::min(600.0f, delta));
+            if (tries > 0 && (delta > 0) != (lastDelta > 0))
+                gain *= 0.5f;
+            lastDelta = delta;
+            delta = std::max(-600.0f, std::min(600.0f, delta * gain));
             m_game.Driver().Drag(*view, {0, delta}, 20);
             Frames(40);
             continue;
