@@ -89,6 +89,8 @@ void BM_DrawVisibleArticle(benchmark::State& state) {
         scroll = scroll >= 3000.0f ? 0.0f : scroll + 7.0f;
     }
     state.counters["glyphs"] = glyphs;
+    // What the glyph pages and their coloured copies hold once the article has been scrolled.
+    state.counters["atlas_kb"] = static_cast<double>(TextDrawer::AtlasBytes(renderer)) / 1024.0;
     TextDrawer::ReleaseRenderer(renderer);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
