@@ -84,7 +84,7 @@ bool PlayBot::Do(const BotStep& step) {
         case Kind::Start:
             return Start(step.text);
         case Kind::Shake:
-            return Run("shake");
+            return Shake();
     }
     return true;
 }
@@ -320,6 +320,25 @@ bool PlayBot::Start(const std::string& name) {
     Frames(60);
     DismissTips();
     return true;
+}
+
+bool PlayBot::Shake() {
+    // A player shakes once the contact list shows a contact's shake mark.
+    Home();
+    TapWithin("*/Toggles/Chat", 10);
+    for (int f = 0; f < kStepSeconds * 60; f += 60) {
+        DismissTips();
+        for (const Seen& s : Tree())
+            if (s.path.find("ContactWindow") != std::string::npos &&
+                EndsWith(s.path, "/Marks/ShakeTalk")) {
+                if (!Run("shake"))
+                    return Fail("the shake is not taken");
+                Frames(60);
+                return true;
+            }
+        Frames(60);
+    }
+    return Fail("no contact ever shows a shake mark");
 }
 
 void PlayBot::Frames(int count) {

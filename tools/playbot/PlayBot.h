@@ -47,6 +47,7 @@ private:
     bool Collect(const std::string& word);
     bool Think(const std::string& name);
     bool Start(const std::string& name);
+    bool Shake();
     bool Home();
 
     void Frames(int count);
