@@ -1,5 +1,5 @@
 # The text player plays WAY and writes its transcript; the bot then plays the transcript's
-# first STEPS steps on screen from another new game and must reach the end of them.
+# steps before its first UNTIL command on screen from another new game and must reach them all.
 set(NOW "2026-12-23 20:00:00")
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/shots)
@@ -10,7 +10,7 @@ if(NOT cli EQUAL 0)
     message(FATAL_ERROR "the text player did not play ${WAY}: ${cli}")
 endif()
 execute_process(COMMAND ${BOT} --res ${RES} --data-dir ${WORK}/screen --now ${NOW} --pace 即时
-        --plan ${WORK}/way.txt --shots ${WORK}/shots --steps ${STEPS}
+        --plan ${WORK}/way.txt --shots ${WORK}/shots --until ${UNTIL}
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE bot)
 message("${out}${err}")
 if(NOT bot EQUAL 0)

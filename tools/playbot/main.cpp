@@ -4,6 +4,7 @@
 //     fogtalk-cli --res R --data-dir D1 --now T --pace 即时 < story.cli > way.txt
 //     fogtalk-playbot --res R --data-dir D2 --now T --pace 即时 --plan way.txt [--shots DIR]
 //                     [--steps N]   (only the plan's first N steps)
+//                     [--until VERB] (stop before the plan's first VERB, e.g. shake)
 //
 // Exit 0 when the whole plan was played, 1 at a fault (printed with the plan's line and what
 // the screen showed), 2 for wrong arguments.
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     options.startAt = HeadlessOptions::StartAt::Main;
     std::string planFile, shots;
     std::size_t steps = 0;  // 0: the whole plan
+    std::string until;      // stop before the first command of this verb
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -57,6 +59,8 @@ int main(int argc, char** argv) {
                 std::cerr << "fogtalk-playbot: unknown pace\n";
                 return 2;
             }
+        } else if (a == "--until") {
+            until = value();
         } else if (a == "--steps") {
             steps = std::stoul(value());
         } else if (a == "--splash") {
@@ -77,6 +81,11 @@ int main(int argc, char** argv) {
     std::vector<BotStep> plan = ReadBotPlan(text.str(), error);
     if (steps && steps < plan.size())
         plan.resize(steps);
+    for (std::size_t i = 0; !until.empty() && i < plan.size(); ++i)
+        if (plan[i].command.rfind(until, 0) == 0) {
+            plan.resize(i);
+            break;
+        }
     if (!error.empty()) {
         std::cerr << "fogtalk-playbot: the plan cannot be followed: " << error << "\n";
         return 2;
