@@ -3,7 +3,12 @@ include(GoogleTest)
 # fogtalk_add_test(NAME <name> SOURCES <files...> LIBS <libs...>)
 # One GoogleTest executable; every TEST becomes its own CTest entry.
 function(fogtalk_add_test)
-    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+    # SERIAL: its tests run alone (they time real processes, which a busy machine slows).
+    cmake_parse_arguments(T "SERIAL" "NAME" "SOURCES;LIBS" ${ARGN})
+    set(serial)
+    if(T_SERIAL)
+        set(serial RUN_SERIAL TRUE)
+    endif()
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
     target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -14,7 +19,7 @@ function(fogtalk_add_test)
         FOGTALK_RES_DIR="${FOGTALK_RES_DIR}")
     gtest_discover_tests(${T_NAME}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
+        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" ${serial}
         DISCOVERY_TIMEOUT 60)
 endfunction()
 
