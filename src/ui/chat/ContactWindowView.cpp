@@ -114,6 +114,9 @@ void ContactWindowView::CheckState() {
     GameplayManager* gm = GameplayManager::Instance();
     if (!gm || !gm->ChatMgr || !gm->CharacterMgr || !gm->EventMgr)
         return;
+    // Each check asks the scheduler whether a shake conversation now waits (it only ever
+    // raises the flag); the shake mark and the shake itself follow it.
+    gm->EventMgr->GetHaveAIShakeDs();
     std::vector<int> openers;
     for (ContactPersonView* row : m_contactViews) {
         const int id = row->CharacterId;

@@ -145,8 +145,13 @@ TEST_F(ChatInterfaceTest, TheShakeMarkFollowsWhetherShakingIsAwaited) {
     EXPECT_FALSE(Row(10).ShakeMark()->ActiveSelf());
     Row(10).OnClickShakeImg();
     EXPECT_TRUE(spy->Events.empty());
-    Gm().EventMgr->IsCanShake = true;
+    // The list's own state check asks the scheduler whether a shake conversation waits.
+    AIDsEvent firstShake;
+    firstShake.dsid = 133633;
+    firstShake.edittag = 5;
+    Gm().State().Event.WaitToTriggerAIDsEventList.list.push_back(firstShake);
     Run(2.1);
+    EXPECT_TRUE(Gm().EventMgr->IsCanShake);
     EXPECT_TRUE(Row(10).ShakeMark()->ActiveSelf());
     EXPECT_FALSE(Row(1).ShakeMark()->ActiveSelf());
     Row(10).OnClickShakeImg();
