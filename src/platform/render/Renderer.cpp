@@ -32,6 +32,9 @@ void Corners(const Affine2& m, const Rect& r, SDL_FPoint out[4]) {
     out[3] = {br.x, br.y};
 }
 
+// The mark of an opaque texture, kept as its user data so that it goes with the texture.
+char g_opaqueMark;
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, bool owns)
@@ -115,6 +118,15 @@ void Renderer::SetClip(const std::optional<SDL_Rect>& clip) {
     SDL_RenderSetClipRect(m_renderer, clip ? &*clip : nullptr);
 }
 
+void Renderer::MarkOpaque(SDL_Texture* texture) {
+    if (texture)
+        SDL_SetTextureUserData(texture, &g_opaqueMark);
+}
+
+bool Renderer::IsOpaque(SDL_Texture* texture) {
+    return SDL_GetTextureUserData(texture) == &g_opaqueMark;
+}
+
 bool Renderer::QuadVisible(const SDL_FPoint* p) const {
     float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
     for (int i = 1; i < 4; ++i) {
@@ -144,9 +156,12 @@ void Renderer::DrawRegion(const TextureRegion& region, const Affine2& m, const R
     if (!QuadVisible(p))
         return;
     const SDL_Color c = ToSdl(color);
+    // The software renderer blends a copy pixel by pixel (and scales it through its slowest
+    // path); an opaque picture at full alpha looks the same copied.
+    const bool copy = c.a == 255 && IsOpaque(region.texture);
     SDL_SetTextureColorMod(region.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(region.texture, c.a);
-    SDL_SetTextureBlendMode(region.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(region.texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     ++m_drawCalls;
     if (m.IsAxisAligned()) {
         const SDL_FRect dst{std::min(p[0].x, p[2].x), std::min(p[0].y, p[2].y),
@@ -256,6 +271,7 @@ void Renderer::DrawFan(const TextureRegion* region, const Affine2& m, const Rect
     if (tex) {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     }
     ++m_drawCalls;
     SDL_RenderGeometry(m_renderer, tex, verts.data(), static_cast<int>(verts.size()),

@@ -50,7 +50,8 @@ public:
     // --- drawing (pixel maps come from the caller: world map · local rect)
     // Sets or clears the clip rectangle in pixels.
     void SetClip(const std::optional<SDL_Rect>& clip);
-    // A texture region over the quad that `localToPixel` makes of `local`.
+    // A texture region over the quad that `localToPixel` makes of `local`. A picture marked
+    // opaque is copied, not blended, while its colour's alpha is 1.
     void DrawRegion(const TextureRegion& region, const Affine2& localToPixel, const Rect& local,
                     Color color);
     // Like DrawRegion with explicit texture coordinates per corner (0..1 of the region), for
@@ -67,6 +68,9 @@ public:
     void FillRectWithHole(const Affine2& localToPixel, const Rect& local, Vector2 center,
                           float radius, Color color);
 
+    // Marks a texture whose every pixel is opaque (a picture flattened onto its background).
+    static void MarkOpaque(SDL_Texture* texture);
+
     // The current output as a surface (a copy for a window renderer); caller frees it.
     SDL_Surface* CaptureSurface() const;
     bool SavePng(const std::string& path) const;
@@ -77,6 +81,7 @@ public:
 private:
     Renderer(SDL_Renderer* renderer, SDL_Surface* surface, bool owns);
     bool QuadVisible(const SDL_FPoint* p) const;
+    static bool IsOpaque(SDL_Texture* texture);
 
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr;

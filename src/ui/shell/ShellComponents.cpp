@@ -1,7 +1,9 @@
 #include "ui/shell/ShellComponents.h"
 
+#include "platform/prefab/JsonValues.h"
 #include "ui/shell/CommonWindow.h"
 #include "ui/shell/CommonWindowMgr.h"
+#include "ui/shell/FlatBackdrop.h"
 #include "ui/shell/GuideWindow.h"
 #include "ui/shell/NavButtonView.h"
 #include "ui/shell/NavWinView.h"
@@ -27,6 +29,15 @@ void RegisterShellComponents() {
     RegisterView<PlayTipsWindow>("PlayTipsWindow");
     RegisterView<QuitWindow>("QuitWindow");
     RegisterView<SplashScreen>("SplashScreen");
+    // {"type": "FlatBackdrop", "liesOn": "#0E1218"} beside the backdrop's Image.
+    ComponentRegistry::Register<FlatBackdrop>(
+        "FlatBackdrop", [](Node& node, const nlohmann::json& desc, TemplateBuildContext& ctx) {
+            const auto it = desc.find("liesOn");
+            const auto colour = it != desc.end() ? JsonValues::ColorOf(*it) : std::nullopt;
+            if (!colour)
+                ctx.Error("FlatBackdrop needs \"liesOn\", the colour it lies on");
+            node.AddComponent<FlatBackdrop>(colour.value_or(Color::Black()));
+        });
 }
 
 }  // namespace fog

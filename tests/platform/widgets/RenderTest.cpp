@@ -4,8 +4,10 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "AppFixture.h"
+#include "platform/render/FlatPicture.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Invalidation.h"
 #include "platform/sprites/Sprites.h"
@@ -201,6 +203,90 @@ TEST(HoleRenderTest, TranslucentHoleCoversEveryPixelOutsideTheCircleOnceAndNoneI
             EXPECT_EQ(wrong, 0) << "scale " << scale << ", spot " << c.x << "," << c.y;
         }
     }
+}
+
+Uint32 SurfacePixel(const SDL_Surface* s, int x, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+}
+
+// Local units to pixels with y up, so that a local rect at (x, -y - h) covers pixels from (x, y).
+constexpr Affine2 kYUp{1, 0, 0, -1, 0, 0};
+
+// A marked picture is copied only while nothing fades it. The picture is half transparent on
+// purpose: a copy and a blend over white then differ.
+TEST(OpaqueRenderTest, AMarkedPictureIsCopiedAtFullAlphaAndBlendedWhenFaded) {
+    auto renderer = Renderer::CreateHeadless(90, 160);  // the canvas's shape: no bars
+    ASSERT_NE(renderer, nullptr);
+    SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(red, nullptr, 0x80FF0000u);
+    SDL_Texture* plain = SDL_CreateTextureFromSurface(renderer->Sdl(), red);
+    SDL_Texture* marked = SDL_CreateTextureFromSurface(renderer->Sdl(), red);
+    SDL_FreeSurface(red);
+    Renderer::MarkOpaque(marked);
+    struct Case {
+        const char* what;
+        SDL_Texture* texture;
+        float alpha;
+        int greenMin, greenMax;  // of the picture over white
+    } cases[] = {
+        {"unmarked", plain, 1.0f, 120, 135},
+        {"marked", marked, 1.0f, 0, 0},
+        {"marked, faded", marked, 0.5f, 185, 200},
+        {"marked again at full alpha", marked, 1.0f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        renderer->BeginFrame({1, 1, 1, 1});
+        const TextureRegion region{c.texture, {0, 0, 8, 8}, {8, 8}};
+        renderer->DrawRegion(region, kYUp, {4, -12, 8, 8}, {1, 1, 1, c.alpha});
+        const Uint32 p = SurfacePixel(renderer->Surface(), 8, 8);
+        const int green = static_cast<int>((p >> 8) & 255);
+        EXPECT_GE((p >> 16) & 255, 250u) << c.what;
+        EXPECT_GE(green, c.greenMin) << c.what;
+        EXPECT_LE(green, c.greenMax) << c.what;
+    }
+    SDL_DestroyTexture(plain);
+    SDL_DestroyTexture(marked);
+}
+
+// A flattened picture must hold exactly what drawing the picture over its colour drew, at its
+// own size and scaled either way, so that a backdrop drawn flat looks the same.
+TEST(FlatPictureTest, HoldsWhatBlendingThePictureOverItsColourDraws) {
+    auto renderer = Renderer::CreateHeadless(180, 320);
+    ASSERT_NE(renderer, nullptr);
+    SDL_Surface* fog = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < fog->h; ++y) {
+        for (int x = 0; x < fog->w; ++x) {
+            const Uint32 a = (x * 7 + y * 3) % 256, r = (x * 11) % 256, g = (y * 13) % 256;
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(fog->pixels) + y * fog->pitch)[x] =
+                (a << 24) | (r << 16) | (g << 8) | 0x9Au;
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer->Sdl(), fog);
+    SDL_FreeSurface(fog);
+    const TextureRegion picture{texture, {0, 0, 37, 23}, {37, 23}};
+    const Color night{0x0E / 255.0f, 0x12 / 255.0f, 0x18 / 255.0f, 1};
+    for (const auto [w, h] : {std::pair{37, 23}, std::pair{150, 97}, std::pair{20, 11}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        renderer->BeginFrame(night);
+        renderer->DrawRegion(picture, kYUp,
+                             {3, -5.0f - h, static_cast<float>(w), static_cast<float>(h)},
+                             {1, 1, 1, 1});
+        SDL_Surface* flat = FlatPicture::Compose(renderer->Sdl(), picture, night, w, h);
+        ASSERT_NE(flat, nullptr);
+        int different = 0, translucent = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const Uint32 p = SurfacePixel(flat, x, y);
+                different += (p & 0xFFFFFFu) !=
+                             (SurfacePixel(renderer->Surface(), x + 3, y + 5) & 0xFFFFFFu);
+                translucent += (p >> 24) != 255;
+            }
+        }
+        SDL_FreeSurface(flat);
+        EXPECT_EQ(different, 0);
+        EXPECT_EQ(translucent, 0);
+    }
+    SDL_DestroyTexture(texture);
 }
 
 }  // namespace

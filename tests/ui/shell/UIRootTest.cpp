@@ -6,6 +6,8 @@
 #include "ShellFixture.h"
 #include "core/EventNames.h"
 #include "platform/base/LogCapture.h"
+#include "platform/scene/Invalidation.h"
+#include "platform/sprites/Sprites.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/NoiseOverlay.h"
 #include "rules/StoryStateManager.h"
@@ -13,6 +15,7 @@
 #include "ui/collection/CollectionInterface.h"
 #include "ui/settings/SettingInterface.h"
 #include "ui/shell/CommonWindowMgr.h"
+#include "ui/shell/FlatBackdrop.h"
 #include "ui/shell/NavButtonView.h"
 #include "ui/shell/NavWinView.h"
 #include "ui/shell/PlayTipsWindow.h"
@@ -390,6 +393,57 @@ TEST_F(UIRootWithoutInterfacesTest, AMissingTemplateLeavesItsSlotEmptyAndIsLogge
     root->OnReturnClickBtnClick();
     EXPECT_EQ(root->CurInterface, MainInterfaceType::Collection);
     driver->Frames(2);
+}
+
+// The fog is drawn onto the background once and copied each frame: the screen must look exactly
+// as it did with the translucent fog blended over the background every frame.
+TEST_F(UIRootWithoutInterfacesTest, TheFlattenedFogDrawsWhatTheTranslucentFogDid) {
+    UIRoot::Create(Root())->Init();
+    driver->Frames(3);
+    Node* ambient = driver->Find("UIRoot/Ambient");
+    ASSERT_NE(ambient, nullptr);
+    Image* fog = ambient->GetComponent<Image>();
+    EXPECT_NE(fog->Sprite(), "ui_fog");
+    auto picture = [this] {
+        Invalidation::RedrawNeeded();
+        driver->Frames(1);
+        const SDL_Surface* s = app->GetRenderer().Surface();
+        std::vector<Uint32> pixels;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                              y * s->pitch);
+            pixels.insert(pixels.end(), row, row + s->w);
+        }
+        return pixels;
+    };
+    const std::vector<Uint32> flat = picture();
+    fog->GetNode().GetComponent<FlatBackdrop>()->SetEnabled(false);
+    fog->SetSprite("ui_fog");
+    const std::vector<Uint32> blended = picture();
+    ASSERT_EQ(flat.size(), blended.size());
+    int different = 0;
+    for (std::size_t i = 0; i < flat.size(); ++i)
+        different += (flat[i] & 0xFFFFFFu) != (blended[i] & 0xFFFFFFu);
+    EXPECT_EQ(different, 0);
+}
+
+// A window dragged through many sizes makes one copy of the fog, for the size it stops at; the
+// old copy is drawn scaled meanwhile.
+TEST_F(UIRootWithoutInterfacesTest, AResizedFogIsFlattenedAgainOnceItsSizeSettles) {
+    UIRoot::Create(Root())->Init();
+    driver->Frames(3);
+    Node* ambient = driver->Find("UIRoot/Ambient");
+    ASSERT_NE(ambient, nullptr);
+    Image* fog = ambient->GetComponent<Image>();
+    const std::string first = fog->Sprite();
+    for (int height = 700; height < 720; ++height) {
+        ambient->Rect().SetSizeDelta({0, static_cast<float>(height)});
+        driver->Frames(1);
+    }
+    EXPECT_EQ(fog->Sprite(), first);
+    driver->Frames(FlatBackdrop::kSettleFrames);
+    EXPECT_EQ(fog->Sprite(), "ui_fog@on0E1218@720x719");
+    EXPECT_FALSE(Sprites::Exists("ui_fog@on0E1218@720x710"));
 }
 
 }  // namespace
