@@ -192,19 +192,25 @@ void UIRoot::CreateStep1() {
 }
 
 void UIRoot::CreateStep2() {
-    if (SubInterfaceStory) {
-        SubInterfaceStory->Init();
-        SubInterfaceStory->Hide();
-    }
+    FinishInterface(SubInterfaceStory);
     AfterFrame(&UIRoot::CreateStep3);
 }
 
 void UIRoot::CreateStep3() {
-    if (SubInterfaceSetting) {
-        SubInterfaceSetting->Init();
-        SubInterfaceSetting->Hide();
-    }
+    FinishInterface(SubInterfaceSetting);
     m_created = true;
+}
+
+// The player may have tapped this tab before its interface was ready: it is then the current
+// one and is shown again now that it can lay itself out, not hidden.
+void UIRoot::FinishInterface(BaseMainInterface* view) {
+    if (!view)
+        return;
+    view->Init();
+    if (view->GetInterfaceType() == CurInterface)
+        view->Show();
+    else
+        view->Hide();
 }
 
 void UIRoot::ShowInterface(MainInterfaceType type) {

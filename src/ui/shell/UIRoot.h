@@ -133,6 +133,7 @@ private:
     void CreateStep1();
     void CreateStep2();
     void CreateStep3();
+    void FinishInterface(BaseMainInterface* view);
     BaseMainInterface* CreateInterface(const char* templatePath, const char* typeName);
     void SetAmbient(bool on);
     void HideScreenEffects();
