@@ -22,7 +22,9 @@ namespace fog {
 // The article music loops (the pieces are made to loop cleanly) and every start of it fades in
 // from silence over the prepared fade-in; it runs until its play-time limit, then fades out
 // over 3 s and stays off for that article. Music switched off is silent until it is switched on
-// and the music is asked for again.
+// and the music is asked for again. The music streams (decoded while it plays, so preparing a
+// piece costs no decoding and only the current piece's file is held); it is released when it
+// stops. Voice clips decode in the background and are heard from the frame their decode ends.
 class AudioManager : public Component {
 public:
     static inline AudioManager* instance = nullptr;
@@ -85,8 +87,8 @@ public:
 private:
     void CancelPendingStop();
 
-    MusicSource m_audio;
-    MusicSource m_voice;
+    MusicSource m_audio{MusicSource::Playback::Streamed};
+    MusicSource m_voice{MusicSource::Playback::DecodedInBackground};
     std::string m_musicName;
     float m_fadeIn = 0.0f;
     int m_loopTime = 0;

@@ -1,5 +1,6 @@
 #include "services/AudioManager.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -96,10 +97,12 @@ TEST_F(AudioManagerTest, MusicWaitsForPlayThenLoopsAndEveryStartFadesIn) {
     audio->Initialization("theme", 1.0f, 100);
     Run(1.0);
     EXPECT_FALSE(audio->IsPlaying());  // prepared, silent until the reader asks for it
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
 
     audio->PlayStoryMusic();
     Run(0.5);
     EXPECT_TRUE(audio->IsPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);  // the mixer's music stream plays it
     EXPECT_NEAR(audio->MusicVolume(), 0.4f, 0.11f);
     Run(4.0);  // past two ends of the 2 s clip: it loops, nothing restarts
     EXPECT_TRUE(audio->IsPlaying());
@@ -112,6 +115,7 @@ TEST_F(AudioManagerTest, MusicWaitsForPlayThenLoopsAndEveryStartFadesIn) {
     EXPECT_NEAR(audio->MusicVolume(), 0.5f, 0.05f);
     Run(1.6);
     EXPECT_FALSE(audio->IsPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
     EXPECT_EQ(audio->MusicName(), "");
 
     StartTheme();
@@ -123,6 +127,7 @@ TEST_F(AudioManagerTest, MusicSwitchedOffStaysSilentUntilAskedForAgain) {
     StartTheme();
     audio->SetMusicAudioCategory(false);
     EXPECT_FALSE(audio->IsPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
     Run(5.0);  // the clip would have ended and restarted twice
     EXPECT_FALSE(audio->IsPlaying());
 
@@ -152,6 +157,7 @@ TEST_F(AudioManagerTest, NewMusicCancelsThePreviousArticlesPendingStop) {
     Run(3.0);
     EXPECT_EQ(audio->MusicName(), "other");
     EXPECT_FALSE(audio->IsPlaying());  // B waits for its own scroll depth
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
     audio->PlayStoryMusic();
     Run(1.0);
     EXPECT_TRUE(audio->IsPlaying());
@@ -203,6 +209,7 @@ TEST_F(AudioManagerTest, VoiceClipPlaysOnceBesideTheMusicAndReturnsItsLength) {
     Run(1.0);
     EXPECT_TRUE(audio->IsVoicePlaying());
     EXPECT_TRUE(audio->IsPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
     Run(0.6);
     EXPECT_FALSE(audio->IsVoicePlaying());
     EXPECT_TRUE(audio->IsPlaying());

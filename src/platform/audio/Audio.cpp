@@ -23,6 +23,7 @@ struct PlayingSound {
     float volume = 1.0f;
     float length = 0.0f;
     float elapsed = 0.0f;
+    bool waitingForClip = false;  // starts when its first decode is over
     std::shared_ptr<AudioClip> clip;
 };
 
@@ -49,6 +50,17 @@ void ApplyVolume(const PlayingSound& sound) {
         return;
     float category = Audio::CategoryVolume(sound.category) / 100.0f;
     Mix_Volume(sound.channel, MixVolume(category * sound.volume));
+}
+
+void StartChannel(PlayingSound& sound) {
+    AudioDevice& device = AudioDevice::Instance();
+    if (!sound.clip->chunk)
+        return;
+    sound.channel = device.AcquireChannel();
+    if (sound.channel >= 0) {
+        ApplyVolume(sound);
+        Mix_PlayChannel(sound.channel, sound.clip->chunk, 0);
+    }
 }
 
 void End(PlayingSound& sound) {
@@ -104,7 +116,8 @@ Audio::SoundId Audio::PlaySound(std::string_view name, std::string_view category
         if (s.missing.count(key))
             return 0;
         // Reported once per name: a missing file must not flood the log every time it plays.
-        auto clip = AudioDevice::Instance().LoadClip("sounds/" + key, true);
+        // Decoded aside, so that a sound's first play never holds up its frame.
+        auto clip = AudioDevice::Instance().LoadClip("sounds/" + key, true, true);
         if (!clip) {
             s.missing.insert(key);
             return 0;
@@ -117,13 +130,11 @@ Audio::SoundId Audio::PlaySound(std::string_view name, std::string_view category
     sound.volume = std::clamp(volume, 0.0f, 1.0f);
     sound.length = it->second->length;
     sound.clip = it->second;
-    AudioDevice& device = AudioDevice::Instance();
-    if (device.IsOpen() && sound.clip->chunk) {
-        sound.channel = device.AcquireChannel();
-        if (sound.channel >= 0) {
-            ApplyVolume(sound);
-            Mix_PlayChannel(sound.channel, sound.clip->chunk, 0);
-        }
+    if (AudioDevice::Instance().IsOpen()) {
+        if (sound.clip->Ready())
+            StartChannel(sound);
+        else
+            sound.waitingForClip = true;
     }
     s.playing.push_back(std::move(sound));
     return s.playing.back().id;
@@ -156,8 +167,13 @@ void Audio::StopAllSounds() {
 void Audio::Tick() {
     State& s = S();
     const float dt = FrameTime::UnscaledDeltaTime();
-    for (PlayingSound& sound : s.playing)
+    for (PlayingSound& sound : s.playing) {
         sound.elapsed += dt;
+        if (sound.waitingForClip && sound.clip->Ready()) {
+            sound.waitingForClip = false;
+            StartChannel(sound);
+        }
+    }
     auto finished = std::remove_if(s.playing.begin(), s.playing.end(), [](PlayingSound& p) {
         if (p.elapsed < p.length - 1e-4f)
             return false;
@@ -165,10 +181,16 @@ void Audio::Tick() {
         return true;
     });
     s.playing.erase(finished, s.playing.end());
+    AudioDevice::Instance().Settle();
     // A copy: a source's tick never adds or removes sources, but stay safe if one is destroyed.
     std::vector<MusicSource*> sources = AudioDevice::Instance().Sources();
     for (MusicSource* source : sources)
         source->Tick(dt);
+}
+
+void Audio::FinishDecoding() {
+    for (auto& [name, clip] : S().clips)
+        clip->Ready(true);
 }
 
 }  // namespace fog

@@ -8,10 +8,11 @@ namespace fog {
 
 // Sound on SDL2_mixer. Short sounds are named events played in named categories, each with a
 // volume of 0 to 100 ("SoundEffect" is the game's category). Event "<name>" plays the file
-// "sounds/<name>.ogg", else "sounds/<name>.wav", from the resource root. When no audio device
-// can be opened the dummy driver is tried, and failing that everything runs silently: the calls
-// still work and the playing state follows the frame clock. Playing state and fades always follow
-// the frame clock (unscaled), so they answer the same with and without a device.
+// "sounds/<name>.ogg", else "sounds/<name>.wav", from the resource root, decoded in the
+// background on its first play (heard from the frame the decode ends) and kept. When no audio
+// device can be opened the dummy driver is tried, and failing that everything runs silently:
+// the calls still work and the playing state follows the frame clock. Playing state and fades
+// always follow the frame clock (unscaled), so they answer the same with and without a device.
 class Audio {
 public:
     using SoundId = std::uint64_t;  // 0 = none
@@ -34,9 +35,12 @@ public:
     static bool IsSoundPlaying(SoundId id);
     static void StopAllSounds();
 
-    // Called once per frame after FrameTime::Advance: ends finished sounds, runs the music
-    // sources' fades.
+    // Called once per frame after FrameTime::Advance: ends finished sounds, starts those whose
+    // first decode (in the background) is over, runs the music sources' fades.
     static void Tick();
+    // Waits for the named sounds' decodes still running (a caller that must hear them at once);
+    // the next Tick starts the sounds that waited for them.
+    static void FinishDecoding();
 };
 
 }  // namespace fog

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <future>
 
 #include "platform/base/Logger.h"
 #include "platform/base/Resources.h"
@@ -39,12 +40,16 @@ float WavLength(const std::vector<std::uint8_t>& bytes) {
     return perSecond > 0 ? static_cast<float>(length) / perSecond : 0.0f;
 }
 
-}  // namespace
-
-AudioClip::~AudioClip() {
-    if (chunk)
-        Mix_FreeChunk(chunk);
+// The length of a decoded chunk in the mixer's format.
+float ChunkLength(const Mix_Chunk& chunk) {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    float perSecond = static_cast<float>(freq) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    return perSecond > 0 ? static_cast<float>(chunk.alen) / perSecond : 0.0f;
 }
+
+}  // namespace
 
 AudioDevice& AudioDevice::Instance() {
     // Never destroyed: music sources held by other statics still reach it at exit.
@@ -96,6 +101,7 @@ bool AudioDevice::Open(bool allowDevice) {
 }
 
 void AudioDevice::Close() {
+    m_settling.clear();  // their decodes use the mixer
     if (m_open) {
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
@@ -130,7 +136,8 @@ void AudioDevice::ReleaseChannel(int channel) {
     m_channelBusy[channel] = false;
 }
 
-std::shared_ptr<AudioClip> AudioDevice::LoadClip(std::string_view path, bool logMissing) {
+std::optional<AudioDevice::SoundFile> AudioDevice::ReadSoundFile(std::string_view path,
+                                                                 bool logMissing) {
     std::vector<std::string> candidates;
     if (HasExtension(path))
         candidates.emplace_back(path);
@@ -139,34 +146,69 @@ std::shared_ptr<AudioClip> AudioDevice::LoadClip(std::string_view path, bool log
     for (const std::string& candidate : candidates) {
         if (!Resources::IsSafePath(candidate) || !Resources::Exists(candidate))
             continue;
-        auto bytes = Resources::ReadBytes(candidate);
-        if (!bytes)
-            continue;
-        auto clip = std::make_shared<AudioClip>();
-        clip->path = candidate;
-        if (m_open) {
-            SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-            clip->chunk = Mix_LoadWAV_RW(rw, 1);
-            if (!clip->chunk) {
-                Logger::Error(kTag, "Sound {0} cannot be decoded: {1}", candidate, Mix_GetError());
-                return nullptr;
-            }
-            int freq = 0, channels = 0;
-            Uint16 format = 0;
-            Mix_QuerySpec(&freq, &format, &channels);
-            float perSecond = static_cast<float>(freq) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
-            clip->length = perSecond > 0 ? static_cast<float>(clip->chunk->alen) / perSecond : 0.0f;
-        } else {
-            clip->length = WavLength(*bytes);
-        }
-        return clip;
+        if (auto bytes = Resources::ReadBytes(candidate))
+            return SoundFile{candidate, std::move(*bytes)};
     }
     if (!Resources::IsSafePath(path)) {
         Resources::Exists(path);  // logs the refusal
     } else if (logMissing) {
         Logger::Error(kTag, "Sound {0} not found", std::string(path));
     }
-    return nullptr;
+    return std::nullopt;
+}
+
+std::shared_ptr<AudioClip> AudioDevice::LoadClip(std::string_view path, bool logMissing,
+                                                 bool inBackground) {
+    std::optional<SoundFile> file = ReadSoundFile(path, logMissing);
+    if (!file)
+        return nullptr;
+    auto clip = std::make_shared<AudioClip>();
+    clip->path = file->path;
+    if (!m_open) {
+        clip->length = WavLength(file->bytes);
+        return clip;
+    }
+    if (inBackground) {
+        // Opening the file as music reads its headers only: the length, and whether the
+        // mixer can decode it at all.
+        Mix_Music* probe = Mix_LoadMUS_RW(
+            SDL_RWFromConstMem(file->bytes.data(), static_cast<int>(file->bytes.size())), 1);
+        if (!probe) {
+            Logger::Error(kTag, "Sound {0} cannot be decoded: {1}", file->path, Mix_GetError());
+            return nullptr;
+        }
+        clip->length = static_cast<float>(std::max(0.0, Mix_MusicDuration(probe)));
+        Mix_FreeMusic(probe);
+        clip->decoding = std::async(std::launch::async, [bytes = std::move(file->bytes)]() mutable {
+            AudioClip::Decoded decoded;
+            decoded.chunk =
+                Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+            if (!decoded.chunk)
+                decoded.error = Mix_GetError();
+            return decoded;
+        });
+        return clip;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(file->bytes.data(), static_cast<int>(file->bytes.size()));
+    clip->chunk = Mix_LoadWAV_RW(rw, 1);
+    if (!clip->chunk) {
+        Logger::Error(kTag, "Sound {0} cannot be decoded: {1}", file->path, Mix_GetError());
+        return nullptr;
+    }
+    clip->length = ChunkLength(*clip->chunk);
+    return clip;
+}
+
+void AudioDevice::KeepUntilDecoded(std::shared_ptr<AudioClip> clip) {
+    if (clip && !clip->Ready())
+        m_settling.push_back(std::move(clip));
+}
+
+void AudioDevice::Settle() {
+    m_settling.erase(
+        std::remove_if(m_settling.begin(), m_settling.end(),
+                       [](const std::shared_ptr<AudioClip>& clip) { return clip->Ready(); }),
+        m_settling.end());
 }
 
 void AudioDevice::AddSource(MusicSource* source) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +15,8 @@ class MusicSource;
 
 // The mixer shared by named sounds and music sources: opening it (a real device, else the
 // dummy driver, else nothing), mixing channels handed out by us (so a channel the frame clock
-// still counts as busy is never given to another sound), clip loading and the live sources.
+// still counts as busy is never given to another sound), clip loading (and clips still decoding
+// aside) and the live sources.
 class AudioDevice {
 public:
     static AudioDevice& Instance();
@@ -30,9 +33,23 @@ public:
     int AcquireChannel();
     void ReleaseChannel(int channel);
 
-    // Loads the clip at `path`; an extension-less path tries ".ogg" then ".wav". Errors are
-    // logged; nullptr when nothing could be read.
-    std::shared_ptr<AudioClip> LoadClip(std::string_view path, bool logMissing);
+    // A sound file's resolved path and bytes. An extension-less path tries ".ogg" then ".wav".
+    struct SoundFile {
+        std::string path;
+        std::vector<std::uint8_t> bytes;
+    };
+    // Nothing (and the error logged, the missing file when `logMissing`) when nothing is read.
+    std::optional<SoundFile> ReadSoundFile(std::string_view path, bool logMissing);
+    // Reads and decodes the clip at `path` (as ReadSoundFile finds it). Errors are logged;
+    // nullptr when nothing could be read. `inBackground` decodes on another thread: the clip
+    // comes back at once with its length (the file is checked first, so a file that cannot be
+    // decoded still fails here) and its chunk once it is Ready().
+    std::shared_ptr<AudioClip> LoadClip(std::string_view path, bool logMissing,
+                                        bool inBackground = false);
+    // Keeps a clip let go while its decode still runs, so that nobody waits for it; Settle()
+    // (every frame) drops the finished ones, Close() waits for the rest.
+    void KeepUntilDecoded(std::shared_ptr<AudioClip> clip);
+    void Settle();
 
     void AddSource(MusicSource* source);
     void RemoveSource(MusicSource* source);
@@ -46,6 +63,7 @@ private:
     int m_bufferSamples = 0;
     std::vector<bool> m_channelBusy;
     std::vector<MusicSource*> m_sources;
+    std::vector<std::shared_ptr<AudioClip>> m_settling;
 };
 
 }  // namespace fog

@@ -7,13 +7,22 @@
 namespace fog {
 
 struct AudioClip;
+class MusicStream;
 
 // An audio source: holds one clip and plays it with a volume (0..1), optionally looping, with
 // volume fades run by Audio::Tick on unscaled time. Clips load by resource path, with or without
 // the extension (".ogg", then ".wav"). Several sources may play at once.
 class MusicSource {
 public:
-    MusicSource();
+    // Decoded: the clip is decoded whole when it loads and plays on a mixing channel.
+    // DecodedInBackground: the same, decoded on another thread (short clips such as voices that
+    // must not hold up a frame): its length is known at once, and a play asked for before the
+    // decode is over is heard from the frame it is. Streamed: the clip is decoded while it
+    // plays, holding only its file (long music); the mixer hears one streamed source at a
+    // time, the last started.
+    enum class Playback { Decoded, DecodedInBackground, Streamed };
+
+    explicit MusicSource(Playback playback = Playback::Decoded);
     ~MusicSource();
     MusicSource(const MusicSource&) = delete;
     MusicSource& operator=(const MusicSource&) = delete;
@@ -43,20 +52,29 @@ public:
     bool IsPlaying() const { return m_playing; }
     // Seconds since the current play started.
     float PlayTime() const { return m_playTime; }
+    // Whether the mixer plays this source's clip now (not when it found no channel, when
+    // another streamed source took the stream, or without a mixer).
+    bool IsHeard() const;
+    // Waits for a clip still decoding in the background (a caller that must hear it at once).
+    void FinishDecoding();
 
     // Advances the play clock and the fade (Audio::Tick calls it for every source).
     void Tick(float unscaledDelta);
 
 private:
     void Start(bool loop);
+    void StartChannel();
     void ApplyVolume();
 
+    Playback m_playback;
     std::shared_ptr<AudioClip> m_clip;
+    std::unique_ptr<MusicStream> m_stream;
     std::string m_path;
     int m_channel = -1;
     bool m_loop = false;
     bool m_playingLoop = false;
     bool m_playing = false;
+    bool m_startWhenDecoded = false;
     float m_volume = 1.0f;
     float m_playTime = 0.0f;
     float m_fadeFrom = 0.0f;

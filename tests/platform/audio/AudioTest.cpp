@@ -1,6 +1,7 @@
 #include "platform/audio/Audio.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -73,35 +74,135 @@ TEST_F(AudioTest, MissingOrBrokenFilesGiveOneClearErrorAndNoSound) {
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].message.rfind("Sound sounds/broken.wav cannot be decoded", 0), 0u);
 
-    MusicSource source;
-    log.Clear();
-    EXPECT_FALSE(source.Load("data/sound/none"));
-    EXPECT_TRUE(log.Contains("SYSTEM: Sound data/sound/none not found"));
-    EXPECT_FALSE(source.HasClip());
-    EXPECT_EQ(source.ClipLength(), 0.0f);
-    source.Play();
-    EXPECT_FALSE(source.IsPlaying());
-    EXPECT_FALSE(source.Load("../outside"));
+    for (auto playback :
+         {MusicSource::Playback::Decoded, MusicSource::Playback::DecodedInBackground,
+          MusicSource::Playback::Streamed}) {
+        MusicSource source(playback);
+        log.Clear();
+        EXPECT_FALSE(source.Load("data/sound/none"));
+        EXPECT_TRUE(log.Contains("SYSTEM: Sound data/sound/none not found"));
+        EXPECT_FALSE(source.HasClip());
+        EXPECT_EQ(source.ClipLength(), 0.0f);
+        source.Play();
+        EXPECT_FALSE(source.IsPlaying());
+        EXPECT_FALSE(source.Load("../outside"));
+        log.Clear();
+        EXPECT_FALSE(source.Load("sounds/broken"));
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].message.rfind("Sound sounds/broken.wav cannot be decoded", 0),
+                  0u);
+    }
 }
 
 TEST_F(AudioTest, MusicSourcePlaysOnceOrLoopsByTheFrameClock) {
-    MusicSource source;
-    ASSERT_TRUE(source.Load("data/sound/theme"));
-    EXPECT_EQ(source.ClipPath(), "data/sound/theme.wav");
-    EXPECT_NEAR(source.ClipLength(), 2.0f, 0.01f);
-    source.SetLoop(true);
-    source.PlayOnce();
-    EXPECT_TRUE(source.IsPlaying());
-    Frames(19);
-    EXPECT_TRUE(source.IsPlaying());
-    Frames(2);
-    EXPECT_FALSE(source.IsPlaying());
+    for (auto playback :
+         {MusicSource::Playback::Decoded, MusicSource::Playback::DecodedInBackground,
+          MusicSource::Playback::Streamed}) {
+        SCOPED_TRACE(static_cast<int>(playback));
+        MusicSource source(playback);
+        ASSERT_TRUE(source.Load("data/sound/theme"));
+        source.FinishDecoding();
+        EXPECT_EQ(source.ClipPath(), "data/sound/theme.wav");
+        EXPECT_NEAR(source.ClipLength(), 2.0f, 0.01f);
+        source.SetLoop(true);
+        source.PlayOnce();
+        EXPECT_TRUE(source.IsPlaying());
+        EXPECT_TRUE(source.IsHeard());
+        Frames(19);
+        EXPECT_TRUE(source.IsPlaying());
+        Frames(2);
+        EXPECT_FALSE(source.IsPlaying());
+        EXPECT_FALSE(source.IsHeard());
 
-    source.Play();
-    Frames(50);
-    EXPECT_TRUE(source.IsPlaying());
-    source.Stop();
-    EXPECT_FALSE(source.IsPlaying());
+        source.Play();
+        Frames(50);
+        EXPECT_TRUE(source.IsPlaying());
+        source.Stop();
+        EXPECT_FALSE(source.IsPlaying());
+        EXPECT_FALSE(source.IsHeard());
+    }
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+// A clip decoding in the background counts as playing from the call and is heard from the
+// frame its decode is over; one let go while it decodes holds nothing up.
+TEST_F(AudioTest, BackgroundDecodesAreHeardFromTheFrameTheyAreOver) {
+    MusicSource voice(MusicSource::Playback::DecodedInBackground);
+    ASSERT_TRUE(voice.Load("data/sound/theme"));
+    EXPECT_NEAR(voice.ClipLength(), 2.0f, 0.01f);  // known before the decode
+    voice.PlayOnce();
+    EXPECT_TRUE(voice.IsPlaying());
+    voice.FinishDecoding();
+    Frames(1);
+    EXPECT_TRUE(voice.IsHeard());
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    Frames(18);
+    EXPECT_TRUE(voice.IsPlaying());
+    Frames(2);  // two seconds after the call, not after the decode
+    EXPECT_FALSE(voice.IsPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+
+    Audio::SoundId beep = Audio::PlaySound("beep");
+    Audio::FinishDecoding();
+    Frames(1);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    Frames(4);
+    EXPECT_FALSE(Audio::IsSoundPlaying(beep));
+    EXPECT_EQ(Mix_Playing(-1), 0);
+
+    ASSERT_TRUE(voice.Load("data/sound/theme"));
+    voice.Play();
+    voice.Unload();
+    EXPECT_FALSE(voice.HasClip());
+    Frames(1);
+    EXPECT_FALSE(voice.IsHeard());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    MusicSource dropped(MusicSource::Playback::DecodedInBackground);
+    ASSERT_TRUE(dropped.Load("data/sound/theme"));
+    dropped.Play();  // still decoding when the mixer closes at the end of the test
+}
+
+// The mixer has one music stream: the last streamed source started is heard, and another one
+// stopping (or loading, or going away) must not silence it.
+TEST_F(AudioTest, StreamedSourcesShareTheMixersOneStream) {
+    MusicSource a(MusicSource::Playback::Streamed);
+    MusicSource b(MusicSource::Playback::Streamed);
+    ASSERT_TRUE(a.Load("data/sound/theme"));
+    ASSERT_TRUE(b.Load("data/sound/theme.wav"));
+    a.SetLoop(true);
+    a.SetVolume(0.5f);
+    a.Play();
+    EXPECT_TRUE(a.IsHeard());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    a.FadeVolume(0.0f, 1.0f);
+    Frames(5);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+
+    b.SetVolume(1.0f);
+    b.Play();
+    EXPECT_TRUE(b.IsHeard());
+    EXPECT_FALSE(a.IsHeard());
+    EXPECT_TRUE(a.IsPlaying());  // still counted on the frame clock, as a sound without channel
+    Frames(2);                   // a's fade goes on without touching b's volume
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    a.Stop();
+    ASSERT_TRUE(a.Load("data/sound/theme"));
+    EXPECT_TRUE(b.IsHeard());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+
+    {
+        MusicSource c(MusicSource::Playback::Streamed);
+        ASSERT_TRUE(c.Load("data/sound/theme"));
+        c.Play();
+        EXPECT_FALSE(b.IsHeard());
+    }  // c goes away while heard: the stream stops with it
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    b.Play();
+    b.Unload();
+    EXPECT_FALSE(b.HasClip());
+    EXPECT_FALSE(b.IsPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
 TEST_F(AudioTest, VolumeFadesRunOnUnscaledFrameTime) {
@@ -152,10 +253,12 @@ TEST(AudioSilentTest, WithoutADeviceCallsWorkAndStateFollowsTheClock) {
     Audio::SetCategoryVolume("SoundEffect", 90);
     Audio::SoundId id = Audio::PlaySound("beep");
     EXPECT_NE(id, 0u);
-    MusicSource source;
+    // Nothing to stream to: a streamed source works as a decoded one would.
+    MusicSource source(MusicSource::Playback::Streamed);
     ASSERT_TRUE(source.Load("data/sound/theme"));
     EXPECT_NEAR(source.ClipLength(), 2.0f, 0.01f);  // from the WAV header
     source.PlayOnce();
+    EXPECT_FALSE(source.IsHeard());
     source.FadeVolume(0.0f, 1.0f);
     for (int i = 0; i < 10; ++i) {
         FrameTime::Advance(0.1);
