@@ -3,6 +3,8 @@
 #   FUZZ_SECONDS  seconds per target (default 60)
 #   FUZZ_JOBS     parallel fuzzing processes per target (default 1)
 #   FUZZ_MAX_LEN  largest input in bytes (default 8192)
+#   FUZZ_TIMEOUT  seconds one input may take before it counts as a hang (default 10; raise it on
+#                 a machine busy with other work, where a starved worker looks hung)
 #   FUZZ_TARGETS  the targets to run (default: all)
 # New inputs are kept in build-fuzz/corpus/<target> (the seeds in tests/fuzz/corpus are read,
 # never written); a crash is written to build-fuzz/crashes/<target>/ and ends the run with an
@@ -13,6 +15,7 @@ build=${FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-1}
 max_len=${FUZZ_MAX_LEN:-8192}
+timeout=${FUZZ_TIMEOUT:-10}
 flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DFOGTALK_FUZZ=ON \
@@ -45,7 +48,7 @@ for target in "${targets[@]}"; do
   echo "== $name: ${seconds}s"
   if ! "$binary" "$corpus" "${seeds[@]}" "${dict[@]}" -max_total_time="$seconds" -max_len="$max_len" \
       -jobs="$jobs" -workers="$jobs" -artifact_prefix="$crashes/" -print_final_stats=1 \
-      -timeout=10 -rss_limit_mb=4096 2>&1 | tee "$build/$name.log" | grep -E "^(#[0-9]+ +DONE|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY)"; then
+      -timeout="$timeout" -rss_limit_mb=4096 2>&1 | tee "$build/$name.log" | grep -E "^(#[0-9]+ +DONE|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY)"; then
     :
   fi
   # With several jobs each worker logs to fuzz-N.log here; keep them with the target.
