@@ -18,6 +18,7 @@
 #include "platform/widgets/ContentSizeFitter.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/LayoutSystem.h"
+#include "platform/widgets/Material.h"
 #include "platform/widgets/RectMask.h"
 #include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Text.h"
@@ -254,6 +255,45 @@ void BM_ArticleIdle(benchmark::State& state) {
     IdleFrames(state, *s);
 }
 BENCHMARK(BM_ArticleIdle)->Unit(benchmark::kMillisecond);
+
+// A translucent layer over the whole chat, redrawn every frame as its contents move: an unlock
+// view's dimmed backdrop (a flat colour), or a guide's mask with its hole (the spot moving).
+void OverlayFrames(benchmark::State& state, bool hole) {
+    auto s = ChatScreen();
+    Node* layer = s->app->Root().CreateChild("Overlay");
+    layer->Rect().SetAnchors({0, 0}, {1, 1});
+    layer->Rect().SetSizeDelta({0, 0});
+    auto* image = layer->AddComponent<Image>();
+    image->SetColor({0.02f, 0.03f, 0.04f, 0.78f});
+    std::shared_ptr<Material> material;
+    if (hole) {
+        material = std::make_shared<Material>("Hole");
+        material->SetFloat("_Radius", 88);
+        image->SetMaterial(material);
+    }
+    float x = 0;
+    bool odd = false;
+    for (auto _ : state) {
+        x = x > 200 ? -200 : x + 3;
+        odd = !odd;
+        if (material)
+            material->SetVector("_Center", {x, -420, 0, 0});
+        else
+            image->SetColor({0.02f, 0.03f, 0.04f, odd ? 0.78f : 0.8f});
+        s->app->Step(1.0 / 60);
+    }
+    ViewPools::Clear();
+}
+
+void BM_ChatUnderDimmedLayer(benchmark::State& state) {
+    OverlayFrames(state, false);
+}
+BENCHMARK(BM_ChatUnderDimmedLayer)->Unit(benchmark::kMillisecond);
+
+void BM_ChatUnderGuideMask(benchmark::State& state) {
+    OverlayFrames(state, true);
+}
+BENCHMARK(BM_ChatUnderGuideMask)->Unit(benchmark::kMillisecond);
 
 // Relaying out the 6,000-character body with its 40 clue tags, as a refresh forces it.
 void BM_ArticleRelayout(benchmark::State& state) {

@@ -97,5 +97,33 @@ void BM_DrawVisibleArticle(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawVisibleArticle)->Unit(benchmark::kMillisecond);
 
+// The first frame of a newly shown article: every glyph of the visible part is new to the
+// atlas (rasterised, packed, its page's coloured texture made and filled).
+void BM_DrawArticleFirstFrame(benchmark::State& state) {
+    const std::string text = Article();
+    int links = 0;
+    TextTagRegistry tags = ClueTags(links);
+    TextSettings settings;
+    settings.fontSize = 22;
+    settings.lineSpacing = 10;
+    settings.color = {0.16f, 0.14f, 0.12f, 1.0f};
+    TextLayout layout;
+    TextLayouter::Layout(text, settings, {660, 0}, layout, &tags);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    for (auto _ : state) {
+        TextDrawer::ReleaseRenderer(renderer);
+        SDL_SetRenderDrawColor(renderer, 236, 230, 218, 255);
+        SDL_RenderClear(renderer);
+        TextDrawer::Draw(renderer, layout, {40.0f, 100.0f}, 1.0f);
+        SDL_RenderFlush(renderer);
+    }
+    TextDrawer::ReleaseRenderer(renderer);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_DrawArticleFirstFrame)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace fog

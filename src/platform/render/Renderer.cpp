@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -30,6 +32,22 @@ void Corners(const Affine2& m, const Rect& r, SDL_FPoint out[4]) {
     out[1] = {tl.x, tl.y};
     out[2] = {tr.x, tr.y};
     out[3] = {br.x, br.y};
+}
+
+// Four pixels blended at once: the compiler does not vectorise a loop of unknown length by
+// itself at this optimisation level (GCC and Clang both take these vector types).
+using FourPixels = std::uint32_t __attribute__((vector_size(16)));
+
+// d * (255 - a) / 255 + c * a / 255 on each channel of ARGB pixels, alpha included (its colour
+// being 255), as SDL's blended fill computes it. Red and blue, then alpha and green, share one
+// multiplication in the halves of a word, where (x + 1 + (x >> 8)) >> 8 is x / 255.
+template <typename P>
+P BlendOver(P d, std::uint32_t inva, std::uint32_t addRb, std::uint32_t addAg) {
+    P rb = (d & 0x00FF00FFu) * inva;
+    P ag = ((d >> 8) & 0x00FF00FFu) * inva;
+    rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    ag = ((ag + 0x00010001u + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    return (rb + addRb) | ((ag + addAg) << 8);
 }
 
 // The mark of an opaque texture, kept as its user data so that it goes with the texture.
@@ -158,7 +176,7 @@ void Renderer::DrawRegion(const TextureRegion& region, const Affine2& m, const R
     const SDL_Color c = ToSdl(color);
     // The software renderer blends a copy pixel by pixel (and scales it through its slowest
     // path); an opaque picture at full alpha looks the same copied.
-    const bool copy = c.a == 255 && IsOpaque(region.texture);
+    const bool copy = c.a == 255 && (region.opaque || IsOpaque(region.texture));
     SDL_SetTextureColorMod(region.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(region.texture, c.a);
     SDL_SetTextureBlendMode(region.texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -220,12 +238,18 @@ void Renderer::FillQuad(const Affine2& m, const Rect& local, Color color) {
     const SDL_Color c = ToSdl(color);
     ++m_drawCalls;
     if (m.IsAxisAligned()) {
+        const SDL_FRect dst{std::min(p[0].x, p[2].x), std::min(p[0].y, p[2].y),
+                            std::fabs(p[2].x - p[0].x), std::fabs(p[2].y - p[0].y)};
+        // The pixels SDL fills for that rectangle: its corner and size each truncated.
+        const SDL_Rect pixels{static_cast<int>(dst.x), static_cast<int>(dst.y),
+                              std::max(static_cast<int>(dst.w), 1),
+                              std::max(static_cast<int>(dst.h), 1)};
+        if (c.a < 255 && BlendFillDirect(&pixels, 1, c))
+            return;
         // An opaque fill needs no blending, which the software renderer does per pixel.
         SDL_SetRenderDrawBlendMode(m_renderer,
                                    c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
-        const SDL_FRect dst{std::min(p[0].x, p[2].x), std::min(p[0].y, p[2].y),
-                            std::fabs(p[2].x - p[0].x), std::fabs(p[2].y - p[0].y)};
         SDL_RenderFillRectF(m_renderer, &dst);
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
         return;
@@ -288,10 +312,14 @@ void Renderer::FillRectWithHole(const Affine2& m, const Rect& local, Vector2 cen
         FillQuad(m, local, color);
         return;
     }
-    // One mesh of quads between the circle and the rectangle, each on a ray from the centre,
-    // with the rectangle's corners among the rays. Neighbouring triangles share their vertices,
-    // so no pixel is blended twice and no seam shows (separate rectangles and fans left a faint
-    // square around the circle with a translucent colour).
+    if (m.IsAxisAligned()) {
+        FillAlignedRectWithHole(m, local, center, radius, color);
+        return;
+    }
+    // A turned rectangle: one mesh of quads between the circle and the rectangle, each on a ray
+    // from the centre, with the rectangle's corners among the rays. Neighbouring triangles share
+    // their vertices, so no pixel is blended twice and no seam shows (separate rectangles and fans
+    // left a faint square around the circle with a translucent colour).
     const Vector2 pixelCenter = m.Apply(center);
     const Vector2 pixelEdge = m.Apply({center.x + radius, center.y});
     const float pixelRadius = std::hypot(pixelEdge.x - pixelCenter.x, pixelEdge.y - pixelCenter.y);
@@ -405,6 +433,97 @@ void Renderer::FillRectWithHole(const Affine2& m, const Rect& local, Vector2 cen
     ++m_drawCalls;
     SDL_RenderGeometry(m_renderer, nullptr, verts.data(), static_cast<int>(verts.size()),
                        indices.data(), static_cast<int>(indices.size()));
+}
+
+void Renderer::FillAlignedRectWithHole(const Affine2& m, const Rect& local, Vector2 center,
+                                       float radius, Color color) {
+    // Plain rectangles only, in whole pixels: the software renderer blends a triangle through
+    // a buffer the size of its bounding box (a mesh over a whole screen, with its long thin
+    // triangles, took a guide's mask 25 ms), and with its own rounding, which would differ from
+    // the rectangles' by a shade. The rectangle's pixels are those whose centres it covers; the
+    // circle's, those whose centres lie inside it. Outside the circle's square come four bands,
+    // inside it the spans of each row left and right of the circle.
+    SDL_FPoint p[4];
+    Corners(m, local, p);
+    auto edge = [](float v) { return static_cast<int>(std::ceil(v - 0.5f)); };
+    const int x0 = edge(std::min(p[0].x, p[2].x)), x1 = edge(std::max(p[0].x, p[2].x));
+    const int y0 = edge(std::min(p[0].y, p[2].y)), y1 = edge(std::max(p[0].y, p[2].y));
+    const Vector2 c = m.Apply(center);
+    const float rx = std::fabs(m.a) * radius, ry = std::fabs(m.d) * radius;
+    const int qx0 = std::clamp(edge(c.x - rx), x0, x1),
+              qx1 = std::clamp(edge(c.x + rx) + 1, x0, x1);
+    const int qy0 = std::clamp(edge(c.y - ry), y0, y1),
+              qy1 = std::clamp(edge(c.y + ry) + 1, y0, y1);
+    std::vector<SDL_Rect>& rects = m_rects;
+    rects.clear();
+    auto add = [&rects](int ax, int ay, int bx, int by) {
+        if (bx > ax && by > ay)
+            rects.push_back({ax, ay, bx - ax, by - ay});
+    };
+    add(x0, y0, x1, qy0);
+    add(x0, qy1, x1, y1);
+    add(x0, qy0, qx0, qy1);
+    add(qx1, qy0, x1, qy1);
+    for (int y = qy0; y < qy1; ++y) {
+        const float dy = (y + 0.5f - c.y) / ry;
+        if (dy * dy >= 1.0f) {
+            add(qx0, y, qx1, y + 1);
+            continue;
+        }
+        const float half = rx * std::sqrt(1.0f - dy * dy);
+        // Pixels whose centres are strictly inside: x + 0.5 in (c.x - half, c.x + half).
+        const int holeFrom =
+            std::clamp(static_cast<int>(std::floor(c.x - half - 0.5f)) + 1, qx0, qx1);
+        const int holeTo =
+            std::clamp(static_cast<int>(std::ceil(c.x + half - 0.5f)), holeFrom, qx1);
+        add(qx0, y, holeFrom, y + 1);
+        add(holeTo, y, qx1, y + 1);
+    }
+    if (rects.empty())
+        return;
+    const SDL_Color sc = ToSdl(color);
+    ++m_drawCalls;
+    if (sc.a < 255 && BlendFillDirect(rects.data(), static_cast<int>(rects.size()), sc))
+        return;
+    SDL_SetRenderDrawBlendMode(m_renderer, sc.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_renderer, sc.r, sc.g, sc.b, sc.a);
+    SDL_RenderFillRects(m_renderer, rects.data(), static_cast<int>(rects.size()));
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+bool Renderer::BlendFillDirect(const SDL_Rect* rects, int count, SDL_Color c) {
+    if (!m_surface || m_surface->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_GetRenderTarget(m_renderer)) {
+        return false;
+    }
+    // What SDL has queued lands first.
+    SDL_RenderFlush(m_renderer);
+    SDL_Rect bounds{0, 0, m_surface->w, m_surface->h};
+    if (m_clip && !SDL_IntersectRect(&bounds, &*m_clip, &bounds))
+        return true;
+    const std::uint32_t a = c.a, inva = 255 - a;
+    const std::uint32_t addRb = ((c.r * a / 255) << 16) | (c.b * a / 255);
+    const std::uint32_t addAg = (a << 16) | (c.g * a / 255);
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r;
+        if (!SDL_IntersectRect(&rects[i], &bounds, &r))
+            continue;
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(
+                            static_cast<std::uint8_t*>(m_surface->pixels) + y * m_surface->pitch) +
+                        r.x;
+            int x = 0;
+            for (; x + 4 <= r.w; x += 4) {
+                FourPixels d;
+                std::memcpy(&d, row + x, sizeof d);
+                d = BlendOver(d, inva, addRb, addAg);
+                std::memcpy(row + x, &d, sizeof d);
+            }
+            for (; x < r.w; ++x)
+                row[x] = BlendOver(row[x], inva, addRb, addAg);
+        }
+    }
+    return true;
 }
 
 SDL_Surface* Renderer::CaptureSurface() const {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 #include "platform/math/Geometry.h"
 
 namespace fog {
@@ -14,6 +16,11 @@ struct TextureRegion {
     Vector2 nativeSize{};
     // 9-slice borders in canvas units (left, top, right, bottom); zero when not sliced.
     float border[4] = {0, 0, 0, 0};
+    // Every pixel of `source` is opaque: drawn at full alpha it is copied, not blended.
+    bool opaque = false;
+    // For a sliced region, which of the nine slices are opaque (bit row * 3 + column, rows from
+    // the top, split where the borders fall at the source's pixels per canvas unit).
+    std::uint16_t opaqueSlices = 0;
 
     explicit operator bool() const { return texture != nullptr; }
 };

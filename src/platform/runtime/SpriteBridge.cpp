@@ -25,6 +25,8 @@ void SpriteBridge::Attach(SDL_Renderer* renderer, float pixelsPerUnit) {
             region.border[1] = sprite->border.top;
             region.border[2] = sprite->border.right;
             region.border[3] = sprite->border.bottom;
+            region.opaque = sprite->opaque;
+            region.opaqueSlices = sprite->opaqueSlices;
             return region;
         },
         [](const std::string& name) -> std::optional<Vector2> {

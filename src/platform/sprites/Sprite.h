@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,11 @@ struct Sprite {
     // Source pixels per canvas unit (the borders in pixels are border * pixelsPerUnit).
     float pixelsPerUnit = 1.0f;
     bool fromSvg = false;
+    // No pixel of the picture is translucent (it may be copied instead of blended).
+    bool opaque = false;
+    // The same for each of the nine slices, bit row * 3 + column with rows from the top (all
+    // nine when the whole picture is opaque): a rounded panel's stretched middle usually is.
+    std::uint16_t opaqueSlices = 0;
 };
 
 using SpriteRef = std::shared_ptr<const Sprite>;

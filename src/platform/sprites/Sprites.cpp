@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -70,6 +71,59 @@ SDL_Texture* MakeTexture(SDL_Surface* surface) {
     s.textures.push_back(t);
     ++s.texturesCreated;
     return t;
+}
+
+// Whether no pixel of `r` is translucent.
+bool RectOpaque(const SDL_Surface* surface, SDL_Rect r) {
+    const Uint32 amask = surface->format->Amask;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            Uint32 pixel = 0;
+            std::memcpy(&pixel, row + x * 4, 4);
+            if ((pixel & amask) != amask)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Which parts of a raster are opaque, checked once so that drawing them can skip blending: the
+// whole picture, and each of its nine slices split where Image splits them.
+void MarkOpacity(Sprite& sprite, SDL_Surface* surface) {
+    sprite.opaque = false;
+    sprite.opaqueSlices = 0;
+    const SDL_PixelFormat* format = surface->format;
+    if (format->Amask == 0 && SDL_HasColorKey(surface) == SDL_FALSE && !format->palette) {
+        sprite.opaque = true;
+        sprite.opaqueSlices = 0x1FF;
+        return;
+    }
+    if (format->BytesPerPixel != 4 || format->Amask == 0 || SDL_MUSTLOCK(surface))
+        return;
+    const SDL_Rect& s = sprite.sourceRect;
+    if (sprite.border.IsZero()) {
+        sprite.opaque = RectOpaque(surface, s);
+        sprite.opaqueSlices = sprite.opaque ? 0x1FF : 0;
+        return;
+    }
+    const float pxPerUnitX = sprite.nativeSize.x > 0 ? s.w / sprite.nativeSize.x : 1.0f;
+    const float pxPerUnitY = sprite.nativeSize.y > 0 ? s.h / sprite.nativeSize.y : 1.0f;
+    const int sx[4] = {s.x, s.x + static_cast<int>(std::lround(sprite.border.left * pxPerUnitX)),
+                       s.x + s.w - static_cast<int>(std::lround(sprite.border.right * pxPerUnitX)),
+                       s.x + s.w};
+    const int sy[4] = {s.y, s.y + static_cast<int>(std::lround(sprite.border.top * pxPerUnitY)),
+                       s.y + s.h - static_cast<int>(std::lround(sprite.border.bottom * pxPerUnitY)),
+                       s.y + s.h};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect slice{sx[col], sy[row], std::max(0, sx[col + 1] - sx[col]),
+                                 std::max(0, sy[row + 1] - sy[row])};
+            if (RectOpaque(surface, slice))
+                sprite.opaqueSlices |= static_cast<std::uint16_t>(1u << (row * 3 + col));
+        }
+    }
+    sprite.opaque = sprite.opaqueSlices == 0x1FF;
 }
 
 SDL_Surface* LoadSurface(const std::vector<std::uint8_t>& bytes, int width = 0, int height = 0) {
@@ -205,6 +259,7 @@ SpriteRef FromSvg(const std::string& name, SvgSource& src, Vector2 drawSize) {
     sprite->border = src.border;
     sprite->pixelsPerUnit = static_cast<float>(surface->w) / drawSize.x;
     sprite->fromSvg = true;
+    MarkOpacity(*sprite, surface);
     SDL_FreeSurface(surface);
     if (!sprite->texture)
         return nullptr;
@@ -231,6 +286,7 @@ SpriteRef FromPng(const std::string& name) {
     sprite->sourceRect = {0, 0, surface->w, surface->h};
     sprite->nativeSize = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
     sprite->border = SidecarBorder(name);
+    MarkOpacity(*sprite, surface);
     SDL_FreeSurface(surface);
     if (!sprite->texture)
         return nullptr;
@@ -373,6 +429,7 @@ SpriteRef Sprites::Register(std::string_view name, SDL_Surface* surface, Vector2
             ? nativeSize
             : Vector2{static_cast<float>(surface->w), static_cast<float>(surface->h)};
     sprite->pixelsPerUnit = static_cast<float>(surface->w) / sprite->nativeSize.x;
+    MarkOpacity(*sprite, surface);
     s.registered[sprite->name] = sprite;
     return sprite;
 }

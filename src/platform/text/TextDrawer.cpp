@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/text/FontLibrary.h"
 #include "platform/text/GlyphAtlas.h"
@@ -19,6 +20,8 @@ std::unordered_map<SDL_Renderer*, std::unique_ptr<GlyphAtlas>>& Atlases() {
 }
 
 int s_lastDrawn = 0;
+// The glyphs of the text being drawn, looked up once (the atlas's entries stay where they are).
+std::vector<const GlyphAtlas::Glyph*> s_glyphs;
 // Larger glyphs would not fit an atlas page anyway.
 constexpr int kMaxPixelSize = 1000;
 
@@ -65,22 +68,38 @@ void TextDrawer::Draw(SDL_Renderer* renderer, const TextLayout& layout, Vector2 
     const float clipTop = static_cast<float>(clip.y);
     const float clipBottom = static_cast<float>(clip.y + clip.h);
     const bool tinted = atlas.Tinted();
-    for (const TextLineInfo& line : layout.lines) {
-        if (!line.visible)
-            continue;
+    auto onScreen = [&](const TextLineInfo& line) {
         // Ink may reach a little past the line's box (accents, tall glyphs).
-        float margin = line.height * 0.5f * scale;
-        float top = originPx.y + line.top * scale - margin;
-        float bottom = originPx.y + (line.top + line.height) * scale + margin;
-        if (bottom < clipTop || top > clipBottom)
+        const float margin = line.height * 0.5f * scale;
+        const float top = originPx.y + line.top * scale - margin;
+        const float bottom = originPx.y + (line.top + line.height) * scale + margin;
+        return line.visible && bottom >= clipTop && top <= clipBottom;
+    };
+    auto pixelSize = [scale](const TextCharInfo& ch) {
+        return std::clamp(static_cast<int>(std::lround(ch.fontSize * scale)), 1, kMaxPixelSize);
+    };
+    // Every glyph is in the atlas before any is drawn, so that a page's textures are made (or
+    // grown) and filled once for the new glyphs of a newly shown text, not once a glyph.
+    std::vector<const GlyphAtlas::Glyph*>& glyphs = s_glyphs;
+    glyphs.clear();
+    for (const TextLineInfo& line : layout.lines) {
+        if (!onScreen(line))
+            continue;
+        for (int i = line.firstChar; i <= line.lastChar; ++i) {
+            const TextCharInfo& ch = layout.characters[i];
+            if (ch.visible)
+                glyphs.push_back(&atlas.Get(ch.character, ch.bold, pixelSize(ch), ch.face));
+        }
+    }
+    std::size_t next = 0;
+    for (const TextLineInfo& line : layout.lines) {
+        if (!onScreen(line))
             continue;
         for (int i = line.firstChar; i <= line.lastChar; ++i) {
             const TextCharInfo& ch = layout.characters[i];
             if (!ch.visible)
                 continue;
-            int pixelSize =
-                std::clamp(static_cast<int>(std::lround(ch.fontSize * scale)), 1, kMaxPixelSize);
-            const GlyphAtlas::Glyph& glyph = atlas.Get(ch.character, ch.bold, pixelSize, ch.face);
+            const GlyphAtlas::Glyph& glyph = *glyphs[next++];
             if (glyph.page < 0)
                 continue;
             Uint8 r = Channel(ch.color.r * tint.r);

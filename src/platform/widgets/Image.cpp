@@ -136,6 +136,7 @@ void Image::DrawSliced(Renderer& renderer, const TextureRegion& region, const Af
                 continue;
             TextureRegion part = region;
             part.source = {sx[i], sy[row], sw, sh};
+            part.opaque = (region.opaqueSlices >> (row * 3 + i)) & 1u;
             renderer.DrawRegion(part, m, piece, color);
         }
     }

@@ -124,6 +124,34 @@ TEST_F(SpritesTest, SlicedSvgKeepsItsOwnRasterSizeAndBorders) {
     EXPECT_FLOAT_EQ(panel->pixelsPerUnit, panel->sourceRect.w / 30.0f);
 }
 
+// Each raster is checked once for translucent pixels, so that drawing it can skip blending:
+// the whole picture, and a sliced one's nine slices (the rounded panel's corners are translucent,
+// its edges and middle are not).
+TEST_F(SpritesTest, RastersKnowWhichOfTheirPartsAreOpaque) {
+    struct Case {
+        const char* name;
+        Vector2 size;
+        bool opaque;
+        std::uint16_t slices;
+    } cases[] = {
+        {"dot", {64, 32}, true, 0x1FF},  // a bucket's own size: no edge pixel is cut
+        {"panel", {300, 90}, false, 0b010111010},
+    };
+    for (const Case& c : cases) {
+        SpriteRef sprite = Sprites::Get(c.name, c.size);
+        ASSERT_NE(sprite, nullptr) << c.name;
+        EXPECT_EQ(sprite->opaque, c.opaque) << c.name;
+        EXPECT_EQ(sprite->opaqueSlices, c.slices) << c.name;
+    }
+    SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(half, nullptr, 0xFFFFFFFF);
+    EXPECT_TRUE(Sprites::Register("solid", half)->opaque);
+    SDL_Rect corner{1, 1, 1, 1};
+    SDL_FillRect(half, &corner, 0xFEFFFFFF);
+    EXPECT_FALSE(Sprites::Register("nearly", half)->opaque);
+    SDL_FreeSurface(half);
+}
+
 TEST_F(SpritesTest, PngAndAtlasSpritesByName) {
     SpriteRef pixel = Sprites::Get("icons/pixel");
     ASSERT_NE(pixel, nullptr);

@@ -151,8 +151,8 @@ TEST_F(RenderTest, SettersGivenTheCurrentValueAskForNoRedraw) {
 }
 
 // A guide's translucent mask, drawn on windows of several scales: every pixel clearly outside
-// the circle is covered exactly once (no seam, no faint square about the circle) and every pixel
-// clearly inside is left alone.
+// the circle, anywhere on the screen, is covered exactly once (no seam, no faint square about
+// the circle) and every pixel clearly inside is left alone.
 TEST(HoleRenderTest, TranslucentHoleCoversEveryPixelOutsideTheCircleOnceAndNoneInside) {
     struct Case {
         float x, y, radius;
@@ -186,11 +186,10 @@ TEST(HoleRenderTest, TranslucentHoleCoversEveryPixelOutsideTheCircleOnceAndNoneI
             };
             const float cx = w / 2.0f + c.x * scale, cy = h / 2.0f - c.y * scale;
             const float r = c.radius * scale;
-            const int reach = static_cast<int>(r) + 8;
-            for (int y = std::max(0, static_cast<int>(cy) - reach);
-                 y < std::min(h, static_cast<int>(cy) + reach); ++y) {
-                for (int x = std::max(0, static_cast<int>(cx) - reach);
-                     x < std::min(w, static_cast<int>(cx) + reach); ++x) {
+            // The whole surface: the rectangle is filled in parts, and a seam between them would
+            // be a line of pixels blended twice or not at all.
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
                     const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
                     if (d > r + 1.5f)
                         same(covered, pixel(x, y));
@@ -246,6 +245,64 @@ TEST(OpaqueRenderTest, AMarkedPictureIsCopiedAtFullAlphaAndBlendedWhenFaded) {
     }
     SDL_DestroyTexture(plain);
     SDL_DestroyTexture(marked);
+}
+
+// The headless renderer blends flat colours itself: over a background of every shade and alpha,
+// each alpha of a few colours, through fractional corners and a clip, it must leave exactly the
+// pixels SDL's own blended fill leaves.
+TEST(BlendFillRenderTest, TranslucentFillsLeaveThePixelsOfSdlsOwnFill) {
+    constexpr int kSize = 256;
+    auto renderer = Renderer::CreateHeadless(kSize, kSize);
+    ASSERT_NE(renderer, nullptr);
+    SDL_Surface* background =
+        SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(background->pixels) +
+                                      y * background->pitch)[x] =
+                (static_cast<Uint32>((x * 7 + y) & 255) << 24) | (x << 16) | (y << 8) |
+                ((x ^ y) & 255);
+        }
+    }
+    SDL_SetSurfaceBlendMode(background, SDL_BLENDMODE_NONE);
+    SDL_Surface* expected =
+        SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(expected);
+    ASSERT_NE(sdl, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    const SDL_Rect clip{3, 5, 240, 230};
+    const SDL_FRect area{1.7f, 0.4f, 250.6f, 200.9f};
+    const Rect local{area.x, -area.y - area.h, area.w, area.h};
+    const Color colours[] = {{0.02f, 0.03f, 0.04f, 0}, {1, 1, 1, 0}, {0.9f, 0.4f, 0.2f, 0}};
+    int wrong = 0;
+    for (const Color& base : colours) {
+        for (int a = 1; a < 255; ++a) {
+            Color colour = base;
+            colour.a = a / 255.0f;
+            SDL_BlitSurface(background, nullptr, renderer->Surface(), nullptr);
+            renderer->SetClip(clip);
+            renderer->FillQuad(kYUp, local, colour);
+            renderer->SetClip(std::nullopt);
+            SDL_RenderFlush(renderer->Sdl());
+            SDL_BlitSurface(background, nullptr, expected, nullptr);
+            SDL_RenderSetClipRect(sdl, &clip);
+            SDL_SetRenderDrawColor(sdl, static_cast<Uint8>(std::lround(base.r * 255)),
+                                   static_cast<Uint8>(std::lround(base.g * 255)),
+                                   static_cast<Uint8>(std::lround(base.b * 255)),
+                                   static_cast<Uint8>(a));
+            SDL_RenderFillRectF(sdl, &area);
+            SDL_RenderFlush(sdl);
+            for (int y = 0; y < kSize; ++y) {
+                for (int x = 0; x < kSize; ++x)
+                    wrong +=
+                        SurfacePixel(renderer->Surface(), x, y) != SurfacePixel(expected, x, y);
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(expected);
+    SDL_FreeSurface(background);
 }
 
 // A flattened picture must hold exactly what drawing the picture over its colour drew, at its
