@@ -16,8 +16,11 @@
 #include "platform/scene/Node.h"
 #include "platform/testing/UiTestDriver.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/Graphic.h"
 #include "platform/widgets/Image.h"
+#include "platform/widgets/Material.h"
 #include "platform/widgets/ScrollRect.h"
+#include "platform/widgets/Selectable.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/Toggle.h"
 #include "rules/GameplayManager.h"
@@ -544,6 +547,14 @@ private:
                 const Rect r = UiTarget::CanvasRect(node, Canvas());
                 m_out << fmt::format("{} {} {:.0f},{:.0f},{:.0f}x{:.0f}", path, KindOf(node), r.x,
                                      r.y, r.width, r.height);
+                // A greyed button, or a picture drawn in grey (a dead character's head), looks
+                // so to the player: the tree says "off", "grey".
+                if (const Selectable* s = node.GetComponent<Selectable>();
+                    s && !s->IsInteractable())
+                    m_out << " off";
+                if (const Graphic* g = node.GetComponent<Graphic>();
+                    g && g->GetMaterial() && g->GetMaterial()->IsGrey())
+                    m_out << " grey";
                 if (const std::string text = UiTarget::OwnText(node); !text.empty())
                     m_out << " " << Quoted(text);
                 m_out << "\n";

@@ -1,5 +1,6 @@
-# The text player plays WAY and writes its transcript; the bot then plays the transcript's
-# steps before its first UNTIL command on screen from another new game and must reach them all.
+# The text player plays WAY and writes its transcript; the bot then plays every step of it on
+# screen from another new game (or its first STEPS steps, or those before its first UNTIL
+# command, when set) and must reach them all. The screenshot tour goes to WORK/shots.
 set(NOW "2026-12-23 20:00:00")
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/shots)
@@ -9,8 +10,15 @@ execute_process(COMMAND ${CLI} --res ${RES} --data-dir ${WORK}/text --now ${NOW}
 if(NOT cli EQUAL 0)
     message(FATAL_ERROR "the text player did not play ${WAY}: ${cli}")
 endif()
+set(until)
+if(UNTIL)
+    set(until --until ${UNTIL})
+endif()
+if(STEPS)
+    list(APPEND until --steps ${STEPS})
+endif()
 execute_process(COMMAND ${BOT} --res ${RES} --data-dir ${WORK}/screen --now ${NOW} --pace 即时
-        --plan ${WORK}/way.txt --shots ${WORK}/shots --until ${UNTIL}
+        --plan ${WORK}/way.txt --chapters ${WAY} --shots ${WORK}/shots ${until}
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE bot)
 message("${out}${err}")
 if(NOT bot EQUAL 0)

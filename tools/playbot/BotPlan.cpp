@@ -1,5 +1,7 @@
 #include "BotPlan.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <sstream>
 
@@ -49,7 +51,102 @@ bool ClueLine(std::string_view line, std::string& id, std::string& word, bool& t
     return !word.empty();
 }
 
+// "* 22:52:05 …" → seconds into the day; -1 for other lines.
+int EventSecond(std::string_view line) {
+    int h = 0, m = 0, sec = 0;
+    if (!StartsWith(line, "* ") ||
+        std::sscanf(std::string(line.substr(2, 8)).c_str(), "%d:%d:%d", &h, &m, &sec) != 3)
+        return -1;
+    return h * 3600 + m * 60 + sec;
+}
+
+// A player who waits stops waiting once the last thing the wait brought has happened: the
+// wait lasts up to the transcript's last event in it, and a little more, never longer than
+// the text player waited.
+double WaitNeeded(double seconds, const std::vector<std::string>& out) {
+    constexpr double kMargin = 10;
+    int h = 0, m = 0, sec = 0;
+    // "wait 920 s -> 2026-12-23 23:07:24"
+    const auto arrow = out.empty() ? std::string::npos : out.front().find(" -> ");
+    if (arrow == std::string::npos ||
+        std::sscanf(out.front().c_str() + arrow + 4, "%*d-%*d-%*d %d:%d:%d", &h, &m, &sec) != 3)
+        return seconds;
+    const int start = h * 3600 + m * 60 + sec - static_cast<int>(seconds);
+    double last = 0;
+    for (const std::string& line : out) {
+        const int at = EventSecond(line);
+        if (at < 0)
+            continue;
+        const int into = ((at - start) % 86400 + 86400) % 86400;  // past midnight too
+        if (into <= seconds)
+            last = std::max(last, static_cast<double>(into));
+    }
+    return std::min(seconds, last + kMargin);
+}
+
+// "[5 卫然, 9 邵小川]" → 卫然, 邵小川
+std::vector<std::string> NamesIn(std::string_view list) {
+    std::vector<std::string> names;
+    std::string item;
+    std::istringstream in{std::string(list)};
+    while (std::getline(in, item, ',')) {
+        std::istringstream words(item);
+        std::string id, name;
+        if (words >> id >> name)
+            names.push_back(name);
+    }
+    return names;
+}
+
+// The deaths and the words of the characters that a command's output reports.
+void SeenInOutput(const std::vector<std::string>& out, BotStep& step) {
+    for (const std::string& line : out) {
+        if (!StartsWith(line, "* ") || line.size() < 12)
+            continue;
+        const std::string_view event = std::string_view(line).substr(11);
+        if (StartsWith(event, "characters: dead [")) {
+            const auto close = event.find(']');
+            const auto revived = event.find("revived [");
+            if (close == std::string_view::npos || revived == std::string_view::npos)
+                continue;
+            step.deathsChanged = true;
+            step.dead = NamesIn(event.substr(18, close - 18));
+            const auto end = event.find(']', revived);
+            step.revived = NamesIn(event.substr(revived + 9, end - revived - 9));
+            continue;
+        }
+        // "[5308673#1] N: 今天早上六点四十，…"
+        if (!StartsWith(event, "[") || event.find('#') == std::string_view::npos)
+            continue;
+        const auto close = event.find("] ");
+        const auto colon = event.find(": ", close);
+        if (close == std::string_view::npos || colon == std::string_view::npos)
+            continue;
+        const std::string name(event.substr(close + 2, colon - close - 2));
+        const std::string words = Trim(event.substr(colon + 2));
+        if (name != "me" && !words.empty())
+            step.said.emplace_back(name, words);
+    }
+}
+
 }  // namespace
+
+std::vector<std::pair<int, std::string>> ReadChapterMarks(std::string_view script) {
+    std::vector<std::pair<int, std::string>> marks;
+    std::istringstream in{std::string(script)};
+    int ordinal = 0;
+    for (std::string l; std::getline(in, l);) {
+        const std::string t = Trim(l);
+        if (StartsWith(t, "# ---- ")) {
+            std::string name = t.substr(7);
+            name = name.substr(0, name.find(':'));
+            marks.emplace_back(ordinal, Trim(name));
+        } else if (!t.empty() && t[0] != '#') {
+            ++ordinal;
+        }
+    }
+    return marks;
+}
 
 std::vector<BotStep> ReadBotPlan(std::string_view transcript, std::string& error) {
     std::vector<std::string> lines;
@@ -60,6 +157,7 @@ std::vector<BotStep> ReadBotPlan(std::string_view transcript, std::string& error
     std::vector<BotStep> steps;
     std::vector<std::string> replies;
     std::map<std::string, std::pair<std::string, bool>> clueWords;  // id → word, term
+    int ordinal = 0;
     auto outputOf = [&](std::size_t at) {
         std::vector<std::string> out;
         for (std::size_t i = at + 1; i < lines.size() && !StartsWith(lines[i], "> "); ++i)
@@ -84,7 +182,9 @@ std::vector<BotStep> ReadBotPlan(std::string_view transcript, std::string& error
         BotStep step;
         step.line = static_cast<int>(i + 1);
         step.command = l.substr(2);
+        step.ordinal = ordinal++;
         const std::vector<std::string> out = outputOf(i);
+        SeenInOutput(out, step);
         const std::string first = out.empty() ? "" : Trim(out.front());
         auto after = [&](std::string_view prefix) {
             // "present 20002 航行记录 for …" → "航行记录"
@@ -94,7 +194,7 @@ std::vector<BotStep> ReadBotPlan(std::string_view transcript, std::string& error
         };
         if (verb == "wait") {
             step.kind = BotStep::Kind::Wait;
-            step.seconds = std::stod(arg);
+            step.seconds = WaitNeeded(std::stod(arg), out);
         } else if (verb == "open") {
             step.kind = BotStep::Kind::Open;
             // "chat 2 苏岚"

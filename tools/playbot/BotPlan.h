@@ -27,13 +27,25 @@ struct BotStep {
         Shake
     };
     Kind kind = Kind::Wait;
-    double seconds = 0;    // Wait
+    double seconds = 0;    // Wait: up to the last thing the wait brought
     std::string text;      // the words to find on screen
     std::string evidence;  // Present: the reply that opens the cards ("出示证据")
     bool term = false;     // Scan: a term shows no marker to collect
     int line = 0;          // the transcript line of the command
     std::string command;   // the command as the transcript shows it
+    int ordinal = 0;       // which command of the transcript it is, from 0
+    // What the step brought that a player must see: who is dead and who came back
+    // ("characters: dead [...] revived [...]", the full lists), and the last thing each
+    // character said.
+    bool deathsChanged = false;
+    std::vector<std::string> dead, revived;
+    std::vector<std::pair<std::string, std::string>> said;  // name, words
+    std::string chapter;  // the story part the step begins, from the script's marks
 };
+
+// "# ---- Chapter 1: …" marks of the text player's script: the ordinal of the command each
+// mark comes before, and the mark's name ("Chapter 1").
+std::vector<std::pair<int, std::string>> ReadChapterMarks(std::string_view script);
 
 // Reads a transcript; on a line it cannot follow, `error` names it and the steps so far
 // are returned.

@@ -12,6 +12,7 @@
 #include "platform/scene/RectTransform.h"
 #include "platform/testing/UiTestDriver.h"
 #include "platform/widgets/Text.h"
+#include "rules/GameplayManager.h"
 
 namespace fog {
 namespace {
@@ -37,21 +38,194 @@ long ResidentKb() {
     return 0;
 }
 
-PlayBot::PlayBot(HeadlessGame& game, std::string shotsDir)
-    : m_game(game), m_shotsDir(std::move(shotsDir)) {}
+PlayBot::PlayBot(HeadlessGame& game, PlayBotOptions options)
+    : m_game(game), m_options(std::move(options)) {
+    if (!m_options.progressFile.empty())
+        m_progress = std::fopen(m_options.progressFile.c_str(), "a");
+    // The game reports each completed save in its log; the report names the step then.
+    m_previousSink = Logger::SetSink([this](const LogEntry& entry) {
+        if (m_previousSink)
+            m_previousSink(entry);
+        if (entry.message.find("Save Player data Succeed") != std::string::npos)
+            Progress("saved " + std::to_string(m_done) + " " + Summary());
+    });
+}
+
+PlayBot::~PlayBot() {
+    Logger::SetSink(m_previousSink);
+    if (m_progress)
+        std::fclose(m_progress);
+}
+
+std::string PlayBot::Summary() {
+    const GameplayManager* gm = GameplayManager::Instance();
+    if (!gm)
+        return "{}";
+    const GameState& state = gm->State();
+    std::size_t sheets = 0, items = 0, read = 0, finished = 0, unlocked = 0, dead = 0;
+    for (const ChatCharacterState& chat : state.Chat.ChatList)
+        sheets += chat.FinishedDialogList.size();
+    for (const auto& [id, value] : state.Item.ItemStateDic)
+        items += value == static_cast<int>(ItemAndTermState::COLLECTED);
+    for (const auto& [id, value] : state.Story.ArticleReadingStateDic) {
+        read += value >= static_cast<int>(ArticleReadState::READING);
+        finished += value == static_cast<int>(ArticleReadState::FINISHED);
+    }
+    for (const CharacterState& c : state.Character.CharacterList) {
+        unlocked += c.IsUnlock;
+        dead += c.IsUnlock && !c.IsAlive;
+    }
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "{\"sheets\":%zu,\"items\":%zu,\"read\":%zu,\"finished\":%zu,"
+                  "\"unlocked\":%zu,\"dead\":%zu}",
+                  sheets, items, read, finished, unlocked, dead);
+    return line;
+}
+
+void PlayBot::Trace(const std::string& what) {
+    if (m_options.trace)
+        std::fprintf(stderr, "playbot: [%zu, %.1f s] %s\n", m_done, m_figures.gameSeconds,
+                     what.c_str());
+}
+
+void PlayBot::Progress(const std::string& line) {
+    if (!m_progress)
+        return;
+    std::fputs((line + "\n").c_str(), m_progress);
+    std::fflush(m_progress);
+}
 
 bool PlayBot::Play(const std::vector<BotStep>& steps, std::size_t first) {
+    m_steps = &steps;
     m_figures.rssStartKb = ResidentKb();
+    m_done = first;
+    // A player's first tap comes a moment after the screen shows.
+    Frames(30);
+    Progress("begin " + std::to_string(first) + " " + Summary());
+    if (m_options.resync && first < steps.size()) {
+        if (!Resync(first, first)) {
+            m_step = &steps[m_done];
+            return Fail("none of steps " + std::to_string(m_done) + " to " +
+                        std::to_string(std::min(steps.size() - 1, m_done + m_options.resync)) +
+                        " shows its target");
+        }
+        std::printf("playbot: resumed at step %zu\n", first);
+        std::fflush(stdout);
+        Progress("resumed " + std::to_string(first) + " " + Summary());
+    }
+    m_resumedAt = first;
+    for (std::size_t i = 0; i < first; ++i)
+        m_parts += !steps[i].chapter.empty();
     for (m_done = first; m_done < steps.size(); ++m_done) {
         m_step = &steps[m_done];
+        const std::string verb = m_step->command.substr(0, m_step->command.find(' '));
+        Progress("step " + std::to_string(m_done) + " " + verb + " start");
         if (!Do(*m_step))
             return false;
-        TourShot(*m_step);
+        Progress("step " + std::to_string(m_done) + " done");
+        AfterStep(*m_step);
         if (m_game.QuitRequested())
             return Fail("the game quit");
     }
+    if (m_options.ending && !Ending())
+        return false;
     m_figures.rssEndKb = ResidentKb();
     return true;
+}
+
+const BotStep* PlayBot::Before(std::size_t at, BotStep::Kind kind) const {
+    for (std::size_t i = at; i-- > 0;)
+        if ((*m_steps)[i].kind == kind)
+            return &(*m_steps)[i];
+    return nullptr;
+}
+
+bool PlayBot::Resync(std::size_t first, std::size_t& at) {
+    using Kind = BotStep::Kind;
+    // Only a step that changes the story says where the player is; the ones that only look
+    // around (waits, opening a chat or an article, closing) are played again by its probe.
+    std::vector<std::size_t> candidates;
+    const std::size_t last = std::min(m_steps->size() - 1, first + m_options.resync);
+    for (std::size_t i = first; i <= last; ++i) {
+        const Kind k = (*m_steps)[i].kind;
+        if (k != Kind::Wait && k != Kind::Open && k != Kind::Close && k != Kind::Read)
+            candidates.push_back(i);
+    }
+    if (candidates.empty()) {
+        at = first;
+        return true;
+    }
+    // A target may take a while to show after the restart (a message being typed again):
+    // look at each in turn, the earliest first, for a while.
+    m_probing = true;
+    const double start = m_figures.gameSeconds;
+    bool found = false;
+    while (!found && m_figures.gameSeconds - start < kStepSeconds)
+        for (std::size_t i : candidates) {
+            m_step = &(*m_steps)[i];
+            if (Probe(i, 3)) {
+                at = i;
+                found = true;
+                break;
+            }
+        }
+    m_probing = false;
+    m_lastWhy.clear();
+    return found;
+}
+
+bool PlayBot::Probe(std::size_t at, double seconds) {
+    using Kind = BotStep::Kind;
+    const BotStep& step = (*m_steps)[at];
+    DismissTips();
+    switch (step.kind) {
+        case Kind::Reply:
+        case Kind::Present: {
+            const BotStep* open = Before(at, Kind::Open);
+            if (open && !Open(open->text))
+                return false;
+            return !FindReply(step.kind == Kind::Reply ? step.text : step.evidence, seconds)
+                        .empty();
+        }
+        case Kind::Scan:
+        case Kind::Collect:
+        case Kind::Finish: {
+            const BotStep* read = Before(at, Kind::Read);
+            if (!read || !Read(read->text))
+                return false;
+            if (step.kind == Kind::Finish) {
+                bool finished = false;
+                return !FindFinish(step.text, finished).empty();
+            }
+            float x = 0, y = 0;
+            if (!ScrollToWords(step.text, x, y))
+                return false;
+            if (step.kind == Kind::Collect)
+                return MarkAt(x, y, true);
+            return !MarkAt(x, y, true) && !MarkAt(x, y, false);
+        }
+        case Kind::Think:
+            return Think(step.text);
+        case Kind::Start: {
+            const BotStep* think = Before(at, Kind::Think);
+            if (think && !Think(think->text))
+                return false;
+            Run("scroll " + Quote(step.text));
+            return Visible(Quote(step.text));
+        }
+        case Kind::Shake:
+            Home();
+            TapWithin("*/Toggles/Chat", 5);
+            Frames(static_cast<int>(seconds * 60));
+            for (const Seen& s : Tree())
+                if (s.path.find("ContactWindow") != std::string::npos &&
+                    EndsWith(s.path, "/Marks/ShakeTalk"))
+                    return true;
+            return false;
+        default:
+            return true;
+    }
 }
 
 bool PlayBot::Do(const BotStep& step) {
@@ -107,6 +281,20 @@ bool PlayBot::Open(const std::string& name) {
         return Fail("the chat tab does not show");
     Frames(20);
     DismissTips();
+    if (!m_probing && !CheckContacts())
+        return false;
+    Tour("contacts", true);
+    // A new contact shows once they write; a player waits a little for them.
+    for (int f = 0; f < 60 * 60; f += 60) {
+        bool shown = false;
+        for (const Seen& s : Tree())
+            shown = shown || (EndsWith(s.path, "/Name") && s.text == name &&
+                              s.path.find("ContactWindow") != std::string::npos);
+        if (shown)
+            break;
+        Run("scroll " + Quote(name));  // further down the list
+        Frames(60);
+    }
     for (const Seen& s : Tree())
         if (EndsWith(s.path, "/Name") && s.text == name &&
             s.path.find("ContactWindow") != std::string::npos) {
@@ -115,24 +303,29 @@ bool PlayBot::Open(const std::string& name) {
             if (!TapWithin(contact, 10))
                 return Fail("the contact " + name + " does not take a tap");
             Frames(30);
+            DismissTips();
+            if (!m_probing && !CheckSaid(name))
+                return false;
+            Tour("chat");
             return true;
         }
     return Fail("no contact named " + name + " in the list");
 }
 
-bool PlayBot::Reply(const std::string& words) {
-    const int frames = static_cast<int>(kStepSeconds * 60);
-    for (int f = 0; f < frames; f += kPollFrames) {
+std::string PlayBot::FindReply(const std::string& words, double seconds) {
+    const int frames = static_cast<int>(seconds * 60);
+    for (int f = 0;; f += kPollFrames) {
         DismissTips();
         // A clue's unlock view covers the replies: a player follows it to the article and
         // comes back to the chat.
         if (Visible("*/UnlockView/UnlockButton")) {
+            Tour("unlock");
             TapWithin("*/UnlockView/UnlockButton", 5);
             Frames(60);
             DismissTips();
             const std::string contact = m_contact;
             if (!Open(contact))
-                return false;
+                return {};
             continue;
         }
         // A folded reply table opens with its reply button.
@@ -147,18 +340,26 @@ bool PlayBot::Reply(const std::string& words) {
         }
         for (const Seen& s : seen)
             if (s.path.find("/Answers/Answer") != std::string::npos && EndsWith(s.path, "/Label") &&
-                s.text == words) {
-                const std::string answer =
-                    "*/" + s.path.substr(s.path.find("Answers/"),
-                                         s.path.size() - 6 - s.path.find("Answers/"));
-                if (!TapWithin(answer, 10))
-                    return Fail("the reply " + Quote(words) + " does not take a tap");
-                Frames(10);
-                return true;
-            }
+                s.text == words)
+                return "*/" + s.path.substr(s.path.find("Answers/"),
+                                            s.path.size() - 6 - s.path.find("Answers/"));
+        if (f >= frames)
+            return {};
         Frames(kPollFrames);
     }
-    return Fail("the reply " + Quote(words) + " is never offered");
+}
+
+bool PlayBot::Reply(const std::string& words) {
+    const std::string answer = FindReply(words, kStepSeconds);
+    if (answer.empty()) {
+        if (!m_fault.empty())
+            return false;  // the chat itself was lost
+        return Fail("the reply " + Quote(words) + " is never offered");
+    }
+    if (!TapWithin(answer, 10))
+        return Fail("the reply " + Quote(words) + " does not take a tap");
+    Frames(10);
+    return true;
 }
 
 bool PlayBot::Present(const BotStep& step) {
@@ -179,6 +380,7 @@ bool PlayBot::Present(const BotStep& step) {
     if (!card.empty())
         Run("scroll " + card);  // the cards run off to the right
     Frames(20);
+    Tour("evidence");
     if (card.empty() || !TapWithin(card, 10))
         return Fail("the evidence card " + Quote(step.text) + " is not among the cards shown");
     Frames(30);
@@ -196,13 +398,29 @@ bool PlayBot::Read(const std::string& title) {
         return Fail("the story tab does not show");
     Frames(30);
     DismissTips();
-    // A player looks through each open chapter type for the article's title.
+    Tour("chapters");
+    // A player looks through each open chapter type for the article's title; right after
+    // the game starts the list may still be filling.
     std::vector<std::string> options;
-    for (const Seen& s : Tree())
-        if (EndsWith(s.path, "/Heading") && s.path.find("StoryChapterView") != std::string::npos)
-            options.push_back("*/" +
-                              s.path.substr(s.path.find("Scroll/Content/"),
-                                            s.path.size() - 8 - s.path.find("Scroll/Content/")));
+    for (int f = 0; f < 10 * 60 && options.empty(); f += kPollFrames) {
+        for (const Seen& s : Tree())
+            if (EndsWith(s.path, "/Heading") &&
+                s.path.find("StoryChapterView") != std::string::npos)
+                options.push_back(
+                    "*/" + s.path.substr(s.path.find("Scroll/Content/"),
+                                         s.path.size() - 8 - s.path.find("Scroll/Content/")));
+        if (options.empty())
+            Frames(kPollFrames);
+    }
+    // The cards above and below the window show as the list is scrolled.
+    if (!options.empty()) {
+        options.clear();
+        for (int k = 1; k <= 12; ++k) {
+            const std::string card = "*/StoryChapterView/Scroll/Content/Option" + std::to_string(k);
+            if (m_game.Find(card))
+                options.push_back(card);
+        }
+    }
     for (const std::string& option : options) {
         Run("scroll " + option);
         if (!Run("tap " + option))
@@ -210,12 +428,27 @@ bool PlayBot::Read(const std::string& title) {
         Frames(40);
         DismissTips();
         if (Visible("*/StorySectionView")) {
+            Tour("sections");
             Run("scroll " + Quote(title));
-            if (Visible(Quote(title)) && TapWithin(Quote(title), 5)) {
+            Frames(20);
+            // The row that reads the title itself, not a heading that contains it.
+            bool tapped = false;
+            for (const Seen& s : Tree())
+                if (!tapped && s.text == title &&
+                    s.path.find("StorySectionView") != std::string::npos && s.y + s.h / 2 > 120 &&
+                    s.y + s.h / 2 < 1160) {
+                    TapCanvas(s.x + s.w / 2, s.y + s.h / 2);
+                    tapped = true;
+                }
+            if (!tapped)
+                tapped = Visible(Quote(title)) && TapWithin(Quote(title), 5);
+            if (tapped) {
                 Frames(60);
                 DismissTips();
-                if (Visible("*/StoryArticleView"))
+                if (Visible("*/StoryArticleView")) {
+                    Tour("article");
                     return true;
+                }
             }
             Run("back");
             Frames(30);
@@ -224,53 +457,199 @@ bool PlayBot::Read(const std::string& title) {
     return Fail("the article " + Quote(title) + " is in no chapter the story tab opens");
 }
 
-bool PlayBot::Finish(const std::string& words) {
+std::string PlayBot::FindFinish(const std::string& words, bool& finished) {
+    finished = false;
     Node* view = m_game.Find("*/StoryArticleView/Scroll");
     if (!view || !Visible("*/StoryArticleView"))
-        return Fail("no article is open to finish");
-    // The finish button closes the article's text: read down to it.
+        return {};
+    // The finish button closes the article's text: read down to it. A finished article
+    // shows its stamp there instead.
     for (int drags = 0; drags < 40; ++drags) {
-        for (const Seen& s : Tree())
-            if (s.text == words && s.path.find("Scroll/Content/") != std::string::npos) {
-                const std::string target = "*/" + s.path.substr(s.path.find("Scroll/Content/"));
-                // The tip about the finish button may press it as it closes.
-                if (!TapWithin(target, 10) && Visible(target))
-                    return Fail("the finish button " + Quote(words) + " does not take a tap");
-                Frames(60);
-                DismissTips();
-                return true;
+        DismissTips();
+        const std::vector<Seen> seen = Tree();
+        // Only what lies inside the article's window can be pressed; the tools cover the rest.
+        float top = 0, bottom = 1280;
+        for (const Seen& s : seen)
+            if (EndsWith(s.path, "StoryArticleView/Scroll")) {
+                top = s.y;
+                bottom = s.y + s.h;
             }
+        for (const Seen& s : seen) {
+            if (s.path.find("Scroll/Content/") == std::string::npos)
+                continue;
+            const float cy = s.y + s.h / 2;
+            if (s.text == words && cy > top && cy < bottom)
+                return "*/" + s.path.substr(s.path.find("Scroll/Content/"));
+            if (EndsWith(s.path, "/End/Stamp/Text") && s.text == "已读完") {
+                finished = true;
+                return {};
+            }
+        }
+        Trace("swipe the article up");
         m_game.Driver().Drag(*view, {0, 600}, 20);
         Frames(40);
     }
-    return Fail("the article shows no " + Quote(words) + " at its end");
+    return {};
+}
+
+bool PlayBot::Finish(const std::string& words) {
+    if (!Visible("*/StoryArticleView"))
+        return Fail("no article is open to finish");
+    bool finished = false;
+    const std::string target = FindFinish(words, finished);
+    // The finish tip's OK finishes the article for the player who scrolled past the button.
+    if (finished)
+        return true;
+    if (target.empty())
+        return Fail("the article shows no " + Quote(words) + " at its end");
+    // The tip about the finish button may press it as it closes.
+    if (!TapWithin(target, 10) && Visible(target))
+        return Fail("the finish button " + Quote(words) + " does not take a tap");
+    Frames(60);
+    DismissTips();
+    return true;
 }
 
 bool PlayBot::Scan(const BotStep& step) {
     if (!Visible("*/StoryArticleView"))
         return Fail("no article is open to scan");
-    // The small think tool recovers after each use; a player waits for it.
-    for (int f = 0; f < 90 * 60; f += 30) {
-        if (Run("tap */Tools/Small/Btn")) {
-            Frames(10);
-            if (TapArticleWords(step.text)) {
-                // The tool then recovers; a player watches its ring fill before the next.
-                Frames(32 * 60);
+    WaitForTaps();
+    // The same words may stand in several places; a player scans one after the other until
+    // the clue lights up.
+    float x = 0, y = 0;
+    for (int n = 0; ScrollToWords(step.text, x, y, n); ++n) {
+        // The tutorial's own scan, or a scan nearby, may have lit it already.
+        if (!step.term && MarkAt(x, y, true))
+            return true;
+        // The small think tool recovers after each use, greyed while its ring fills; a
+        // player waits for it. Scrolling puts an armed tool down again: the words came
+        // into view first.
+        bool ready = false;
+        for (int f = 0; f < 90 * 60 && !ready; f += 30) {
+            DismissTips();
+            for (const Seen& s : Tree())
+                if (EndsWith(s.path, "/Tools/Small/Btn"))
+                    ready = !s.off;
+            if (!ready)
+                Frames(30);
+        }
+        if (!ready)
+            return Fail("the small think tool never recovers");
+        if (!Run("tap */Tools/Small/Btn"))
+            return Fail("the small think tool does not take a tap: " + m_lastWhy);
+        Frames(10);
+        DismissTips();
+        if (!TapArticleWords(step.text, n))
+            return Fail("the clue word " + Quote(step.text) + " cannot be tapped: " + m_lastWhy);
+        // A found clue shows its marker once the scan's ripple has run; a term only turns
+        // bold, which the bot cannot tell from the tree.
+        if (step.term) {
+            Frames(60);
+            return true;
+        }
+        for (int f = 0; f < 4 * 60; f += kPollFrames) {
+            Frames(kPollFrames);
+            if (ScrollToWords(step.text, x, y, n) && MarkAt(x, y, true)) {
+                Tour("scan");
                 return true;
             }
-            return Fail("the clue word " + Quote(step.text) + " cannot be tapped: " + m_lastWhy);
         }
-        Frames(30);
     }
-    return Fail("the small think tool never recovers: " + m_lastWhy);
+    return Fail("the scanned clue " + Quote(step.text) + " shows no marker to collect");
 }
 
 bool PlayBot::Collect(const std::string& word) {
     if (!Visible("*/StoryArticleView"))
         return Fail("no article is open to collect from");
-    if (!TapArticleWords(word))
-        return Fail("the found clue " + Quote(word) + " cannot be tapped: " + m_lastWhy);
-    Frames(90);  // the clue's flight to the notebook
+    WaitForTaps();
+    float x = 0, y = 0;
+    for (int n = 0; ScrollToWords(word, x, y, n); ++n) {
+        if (!MarkAt(x, y, true))
+            continue;
+        if (!TapArticleWords(word, n))
+            return Fail("the found clue " + Quote(word) + " cannot be tapped: " + m_lastWhy);
+        Frames(30);
+        Tour("collect");  // the clue's flight to the notebook
+        Frames(60);
+        // A collected clue is underlined in the article from then on.
+        for (int f = 0; f < 10 * 60; f += kPollFrames) {
+            if (ScrollToWords(word, x, y, n) && MarkAt(x, y, false))
+                return true;
+            Frames(kPollFrames);
+        }
+        return Fail("the collected clue " + Quote(word) + " is not underlined in the article");
+    }
+    // A tip's own action may have collected it already.
+    for (int n = 0; ScrollToWords(word, x, y, n); ++n)
+        if (MarkAt(x, y, false))
+            return true;
+    return Fail("the clue " + Quote(word) + " shows no lit marker to collect");
+}
+
+bool PlayBot::TapFile(const std::string& title) {
+    Run("scroll " + Quote(title));
+    Frames(20);
+    for (const Seen& s : Tree())
+        if (EndsWith(s.path, "/CollectionFile/Title") && s.text == title) {
+            const float cy = s.y + s.h / 2;
+            if (cy < 120 || cy > 1160)
+                return false;
+            TapCanvas(s.x + s.w / 2, cy);
+            return true;
+        }
+    return false;
+}
+
+bool PlayBot::ThinkAboutCard(const std::string& name, bool& found) {
+    // The cards are siblings of one name: a player tells them by their titles, and the
+    // 思考 under a title is that card's.
+    auto title = [&](Seen& at) {
+        for (const Seen& s : Tree())
+            if (s.text == name && EndsWith(s.path, "CollectionItemCardView/Title")) {
+                at = s;
+                return true;
+            }
+        return false;
+    };
+    found = false;
+    Run("scroll " + Quote(name));  // a card further down the file
+    Frames(20);
+    Seen t;
+    if (!title(t))
+        return false;
+    found = true;
+    if (t.y + t.h / 2 < 120 || t.y + t.h / 2 > 1160)
+        return Fail("the card " + Quote(name) + " cannot be brought into view");
+    // A new card is pinned with a tap; a pinned one offers 思考.
+    TapCanvas(t.x + t.w / 2, t.y + t.h / 2);
+    Frames(40);
+    Tour("card", true);
+    DismissTips();
+    // The tutorial's tip opens the think table itself; a greyed 思考 has nothing to ask,
+    // which the think table step then finds.
+    if (Visible("*/ThinkTable"))
+        return true;
+    for (int tries = 0; tries < 3 && title(t); ++tries) {
+        const Seen* button = nullptr;
+        const std::vector<Seen> seen = Tree();
+        for (const Seen& b : seen)
+            if (EndsWith(b.path, "CollectionItemCardView/ThinkBtn") && b.y > t.y &&
+                (!button || b.y < button->y))
+                button = &b;
+        if (!button || button->off)
+            return true;
+        const float cy = button->y + button->h / 2;
+        if (cy > 160 && cy < 1120) {
+            TapCanvas(button->x + button->w / 2, cy);
+            Frames(40);
+            DismissTips();
+            return true;
+        }
+        // Under the tab bar: the cards are pushed up a little.
+        if (Node* cards = m_game.Find("*/CollectionWindow/Cards"))
+            m_game.Driver().Drag(*cards, {0, 640 - cy}, 20);
+        Frames(40);
+    }
     return true;
 }
 
@@ -281,41 +660,55 @@ bool PlayBot::Think(const std::string& name) {
     Frames(30);
     DismissTips();
     // A player leafs through the books (people, events, reasoning) and their files for
-    // the card.
+    // the card, scrolling down the files.
+    bool found = false;
     for (int book = 1; book <= 3; ++book) {
-        if (!TapWithin("*/Shelf/Book" + std::to_string(book), 5))
+        const std::string shelf = "*/Shelf/Book" + std::to_string(book);
+        if (!TapWithin(shelf, 5))
             continue;
         Frames(30);
-        DismissTips();
-        std::vector<Seen> files;
-        for (const Seen& s : Tree())
-            if (EndsWith(s.path, "/CollectionFile/Title"))
-                files.push_back(s);
-        for (std::size_t f = 0; f <= files.size(); ++f) {
-            if (f > 0) {
-                TapCanvas(files[f - 1].x + files[f - 1].w / 2, files[f - 1].y + files[f - 1].h / 2);
+        // A tip shown as the notebook opens takes the first tap: the book is tapped again.
+        if (DismissTips()) {
+            TapWithin(shelf, 5);
+            Frames(30);
+        }
+        if (ThinkAboutCard(name, found) || found)
+            return found && m_fault.empty();
+        // The files are siblings of one name: a player tells them by their titles.
+        std::set<std::string> opened;
+        for (bool more = true; more;) {
+            more = false;
+            std::vector<std::string> files;
+            for (const Seen& s : Tree())
+                if (EndsWith(s.path, "/CollectionFile/Title") && !s.text.empty() &&
+                    !opened.count(s.text))
+                    files.push_back(s.text);
+            for (const std::string& file : files) {
+                opened.insert(file);
+                more = true;
+                if (!TapFile(file))
+                    continue;
                 Frames(30);
                 DismissTips();
+                Tour("notebook", true);
+                if (ThinkAboutCard(name, found) || found)
+                    return found && m_fault.empty();
             }
-            for (const Seen& s : Tree())
-                if (s.text == name && EndsWith(s.path, "CollectionItemCardView/Title")) {
-                    TapCanvas(s.x + s.w / 2, s.y + s.h / 2);
-                    Frames(40);
-                    DismissTips();
-                    return true;
-                }
         }
     }
     return Fail("the notebook holds no card " + Quote(name));
 }
 
 bool PlayBot::Start(const std::string& name) {
+    Tour("think", true);
     Run("scroll " + Quote(name));
     if (!TapWithin(Quote(name), 10))
         return Fail("the think table shows no head for " + name);
     Frames(20);
-    // The picked head is asked with the table's chat button.
-    if (!TapWithin(Quote("聊一聊"), 10))
+    DismissTips();
+    // The picked head is asked with the table's chat button (the tutorial's tip asks by
+    // itself as it closes).
+    if (Visible("*/ThinkTable") && !TapWithin(Quote("聊一聊"), 10))
         return Fail("the think table's chat button does not take a tap after picking " + name);
     Frames(60);
     DismissTips();
@@ -328,9 +721,20 @@ bool PlayBot::Shake() {
     TapWithin("*/Toggles/Chat", 10);
     for (int f = 0; f < kStepSeconds * 60; f += 60) {
         DismissTips();
+        // A player scrolls down a long contact list for the mark.
+        for (int k = 1; k <= 16; ++k) {
+            const std::string mark =
+                "*/ContactWindow/Scroll/Content/Contact" + std::to_string(k) + "/Marks/ShakeTalk";
+            if (const Node* node = m_game.Find(mark); node && node->ActiveInHierarchy()) {
+                Run("scroll " + mark);
+                Frames(20);
+                break;
+            }
+        }
         for (const Seen& s : Tree())
             if (s.path.find("ContactWindow") != std::string::npos &&
                 EndsWith(s.path, "/Marks/ShakeTalk")) {
+                Tour("shake");
                 if (!Run("shake"))
                     return Fail("the shake is not taken");
                 Frames(60);
@@ -362,6 +766,8 @@ void PlayBot::WaitSeconds(double seconds) {
 
 bool PlayBot::Run(const std::string& script, std::string* why) {
     auto [code, output] = m_game.RunScript(script + "\n");
+    if (script.rfind("expect", 0) != 0)
+        Trace(script + (code == 0 ? "" : " (refused)"));
     if (code != 0) {
         const auto at = output.find("expect failed at");
         m_lastWhy = at == std::string::npos ? output : output.substr(at);
@@ -385,6 +791,10 @@ std::vector<PlayBot::Seen> PlayBot::Tree() {
         std::string rect;
         words >> s.path >> s.kind >> rect;
         std::sscanf(rect.c_str(), "%f,%f,%fx%f", &s.x, &s.y, &s.w, &s.h);
+        for (std::string mark; words >> mark && mark[0] != '"';) {
+            s.off = s.off || mark == "off";
+            s.grey = s.grey || mark == "grey";
+        }
         const auto quote = line.find(" \"");
         if (quote != std::string::npos && line.size() > quote + 2)
             s.text = line.substr(quote + 2, line.size() - quote - 3);
@@ -397,11 +807,18 @@ bool PlayBot::Visible(const std::string& target) {
     return Run("expect " + target);
 }
 
-void PlayBot::DismissTips() {
+bool PlayBot::DismissTips() {
+    bool any = false;
     for (int i = 0; i < 8 && Visible("*/GuideWindow/Panel/Ok"); ++i) {
+        any = true;
+        if (m_options.trace)
+            for (const Seen& s : Tree())
+                if (EndsWith(s.path, "GuideWindow/Panel/Text"))
+                    Trace("tip: " + s.text);
         Run("tap */GuideWindow/Panel/Ok");
         Frames(30);
     }
+    return any;
 }
 
 bool PlayBot::TapWithin(const std::string& target, double seconds) {
@@ -426,6 +843,8 @@ void PlayBot::TapCanvas(float x, float y) {
         top = std::max(top, c.y);
     }
     const float per = CanvasUnitsPerWorld();
+    Trace("tap at " + std::to_string(static_cast<int>(x)) + "," +
+          std::to_string(static_cast<int>(y)));
     m_game.Driver().TapWorld({left + x / per, top - y / per});
     Frames(1);
 }
@@ -441,7 +860,26 @@ float PlayBot::CanvasUnitsPerWorld() {
     return high > low ? 1280.0f / (high - low) : 1.0f;
 }
 
-bool PlayBot::TapArticleWords(const std::string& words) {
+void PlayBot::WaitForTaps() {
+    // While a clue flies to the notebook the screen takes no taps; a player watches it.
+    for (int f = 0; f < 10 * 60 && Visible("UIRoot/Mask"); f += 6)
+        Frames(6);
+}
+
+bool PlayBot::TapArticleWords(const std::string& words, int occurrence) {
+    float x = 0, y = 0;
+    if (!ScrollToWords(words, x, y, occurrence))
+        return false;
+    WaitForTaps();
+    if (!ScrollToWords(words, x, y, occurrence))
+        return false;
+    Trace("tap the words " + Quote(words) + " (" + std::to_string(occurrence + 1) + ")");
+    m_game.Driver().TapWorld({x, y});
+    Frames(2);
+    return true;
+}
+
+bool PlayBot::ScrollToWords(const std::string& words, float& x, float& y, int occurrence) {
     Node* body = m_game.Find("*/StoryArticleView/Scroll/Content/Body");
     Node* view = m_game.Find("*/StoryArticleView/Scroll");
     if (!body || !view) {
@@ -457,7 +895,9 @@ bool PlayBot::TapArticleWords(const std::string& words) {
     }
     // Where the words are laid out, then scroll until that point is inside the view.
     float lastY = 0, lastDelta = 0, gain = 1;
-    for (int tries = 0; tries < 40; ++tries) {
+    for (int tries = 0; tries < 80; ++tries) {
+        // A tip that pops up while reading is read and closed before the next swipe.
+        DismissTips();
         const int count = text->CharacterCount();
         std::string joined;
         std::vector<std::size_t> starts;
@@ -465,9 +905,12 @@ bool PlayBot::TapArticleWords(const std::string& words) {
             starts.push_back(joined.size());
             joined += text->CharacterText(i, i);
         }
-        const std::size_t at = joined.find(words);
+        std::size_t at = joined.find(words);
+        for (int n = 0; n < occurrence && at != std::string::npos; ++n)
+            at = joined.find(words, at + words.size());
         if (at == std::string::npos) {
-            m_lastWhy = "the article does not show " + Quote(words);
+            m_lastWhy =
+                "the article does not show " + Quote(words) + (occurrence ? " that often" : "");
             return false;
         }
         int first = 0;
@@ -484,9 +927,15 @@ bool PlayBot::TapArticleWords(const std::string& words) {
         }
         const float margin = 80 / CanvasUnitsPerWorld();
         // Near an edge the view cannot scroll past, the words are tapped where they are.
-        const bool stuck = tries > 0 && std::abs(point.y - lastY) < 0.001f;
+        const bool still = tries > 0 && std::abs(point.y - lastY) < 0.001f;
         lastY = point.y;
-        if (!stuck && (point.y < low + margin || point.y > high - margin)) {
+        const bool inView = point.y >= low + margin && point.y <= high - margin;
+        if (inView && !still) {
+            // A flung text is still gliding: a finger waits for it to stop.
+            Frames(6);
+            continue;
+        }
+        if (!still && !inView) {
             // Drag the text towards the middle of the view, a screen at most at a time.
             const float middle = (low + high) * 0.5f;
             // A drag flings on; when it overshot, the next one is gentler.
@@ -495,19 +944,40 @@ bool PlayBot::TapArticleWords(const std::string& words) {
                 gain *= 0.5f;
             lastDelta = delta;
             delta = std::max(-600.0f, std::min(600.0f, delta * gain));
+            Trace("swipe the article by " + std::to_string(static_cast<int>(delta)));
             m_game.Driver().Drag(*view, {0, delta}, 20);
             Frames(40);
             continue;
         }
-        m_game.Driver().TapWorld({point.x, point.y});
-        Frames(2);
+        x = point.x;
+        y = point.y;
         return true;
     }
     m_lastWhy = "the article does not scroll to " + Quote(words);
     return false;
 }
 
+bool PlayBot::MarkAt(float x, float y, bool scanned) {
+    // The tree speaks canvas units, y down from the top left.
+    const auto corners = m_game.Canvas().Rect().WorldCorners();
+    float left = corners[0].x, top = corners[0].y;
+    for (const Vector3& c : corners) {
+        left = std::min(left, c.x);
+        top = std::max(top, c.y);
+    }
+    const float per = CanvasUnitsPerWorld();
+    const float cx = (x - left) * per, cy = (top - y) * per;
+    const char* mark = scanned ? "/StoryScannedItemEffect" : "/StoryRedLine";
+    for (const Seen& s : Tree())
+        if (s.path.find(mark) != std::string::npos && cx >= s.x - 4 && cx <= s.x + s.w + 4 &&
+            std::abs(cy - (s.y + s.h / 2)) < 40)
+            return true;
+    return false;
+}
+
 bool PlayBot::Fail(const std::string& what) {
+    if (m_probing)
+        return false;
     std::ostringstream fault;
     if (m_step)
         fault << "plan line " << m_step->line << " (" << m_step->command << "): ";
@@ -523,29 +993,111 @@ bool PlayBot::Fail(const std::string& what) {
     return false;
 }
 
-void PlayBot::TourShot(const BotStep& step) {
-    // One picture per screen kind the first time the bot reaches it, and every article.
-    using Kind = BotStep::Kind;
-    static const char* const kinds[] = {"",         "contacts", "",      "chat",
-                                        "evidence", "",         "scan",  "collect",
-                                        "finished", "notebook", "think", "shake"};
-    const int k = static_cast<int>(step.kind);
-    if (step.kind == Kind::Read) {
-        char name[32];
-        std::snprintf(name, sizeof name, "article-%02d", ++m_articleShots);
-        Shot(name);
+void PlayBot::Tour(const std::string& kind, bool late) {
+    // One picture of each screen kind, the first time the bot meets it; the lists and the
+    // notebook once they hold a chapter's worth.
+    if (m_options.shotsDir.empty() || (late && m_parts < 3) || !m_toured.insert(kind).second)
         return;
+    Frames(20);  // what just opened settles
+    Shot(kind);
+}
+
+void PlayBot::AfterStep(const BotStep& step) {
+    if (!step.chapter.empty()) {
+        m_chapter = step.chapter;
+        ++m_parts;
     }
-    if (!*kinds[k] || m_shotKinds.count(k))
-        return;
-    m_shotKinds.insert(k);
+    // Each part of the story is pictured at its first reply.
+    if (step.kind == BotStep::Kind::Reply && !m_chapter.empty()) {
+        std::string name = m_chapter;
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return c == ' ' ? '-' : std::tolower(c); });
+        Tour(name);
+        m_chapter.clear();
+    }
+    if (step.deathsChanged) {
+        for (const std::string& name : step.revived)
+            m_grey[name] = false;
+        for (const std::string& name : step.dead)
+            m_grey[name] =
+                std::find(step.revived.begin(), step.revived.end(), name) == step.revived.end();
+    }
+    for (const auto& [name, words] : step.said)
+        m_said[name] = words;
+}
+
+bool PlayBot::CheckContacts() {
+    // A dead character's head is drawn in grey in the contact list; one who came back is not.
+    const std::vector<Seen> seen = Tree();
+    for (const auto& [name, grey] : m_grey) {
+        std::string row;
+        for (const Seen& s : seen)
+            if (s.path.find("ContactWindow") != std::string::npos && EndsWith(s.path, "/Name") &&
+                s.text == name)
+                row = s.path.substr(0, s.path.size() - 4);
+        if (row.empty())
+            continue;  // scrolled away: looked at the next time
+        const bool shown = std::any_of(seen.begin(), seen.end(), [&](const Seen& s) {
+            return s.grey && s.path.rfind(row, 0) == 0;
+        });
+        if (shown != grey)
+            return Fail(name + (grey ? " is dead, but the contact list does not grey them"
+                                     : " came back, but the contact list still greys them"));
+        if (grey)
+            Tour("death");
+    }
+    return true;
+}
+
+bool PlayBot::CheckSaid(const std::string& name) {
+    // The last words the transcript has a character say must be in their chat.
+    const auto said = m_said.find(name);
+    if (said == m_said.end())
+        return true;
+    const std::string words = said->second;
+    m_said.erase(said);
+    if (words.find('"') != std::string::npos)
+        return true;  // no quoted target can name it
+    for (int f = 0; f < 10 * 60; f += kPollFrames) {
+        Run("scroll " + Quote(words));
+        if (Visible(Quote(words)))
+            return true;
+        Frames(kPollFrames);
+    }
+    return Fail("the chat with " + name + " does not show what they said: " + Quote(words));
+}
+
+bool PlayBot::Ending() {
+    // The story's last look: the contact list with its dead, the settings tab, and the
+    // last article read to its end.
+    Home();
+    if (!TapWithin("*/Toggles/Chat", 10))
+        return Fail("the chat tab does not show at the end");
     Frames(30);
-    Shot(kinds[k]);
+    DismissTips();
+    for (const auto& [name, grey] : m_grey)
+        if (grey) {
+            Run("scroll " + Quote(name));
+            Frames(20);
+        }
+    if (!CheckContacts())
+        return false;
+    Frames(60);  // a tip sliding in is read first
+    DismissTips();
+    Tour("ending");
+    if (TapWithin("*/Toggles/Setting", 10)) {
+        Frames(30);
+        DismissTips();
+        Tour("settings");
+        TapWithin("*/Toggles/Chat", 10);
+        Frames(30);
+    }
+    return true;
 }
 
 void PlayBot::Shot(const std::string& name) {
-    if (!m_shotsDir.empty())
-        Run("shot " + m_shotsDir + "/" + name + ".png");
+    if (!m_options.shotsDir.empty())
+        Run("shot " + m_options.shotsDir + "/" + name + ".png");
 }
 
 }  // namespace fog

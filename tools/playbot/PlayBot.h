@@ -4,12 +4,20 @@
 // only from what is on screen: the visible nodes, their words and the driver's taps. A step
 // whose target never shows is a fault of the game, reported with the plan's line, what the
 // screen showed and the state, and the play stops there.
+//
+// At a restart (a game killed and started again on the same data folder) the bot may not
+// know how far the last run got before its last save: with `resync` it looks for the first
+// of the next steps whose target shows, as a player who half remembers would. What it
+// reads of the game state goes to the progress file only, to report, never to decide.
 
+#include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "BotPlan.h"
+#include "platform/base/Logger.h"
 
 namespace fog {
 
@@ -22,22 +30,57 @@ struct PlayBotFigures {
     double gameSeconds = 0;
 };
 
+struct PlayBotOptions {
+    std::string shotsDir;      // screenshots, when set
+    std::string progressFile;  // appended one line per event, flushed at once, when set
+    std::size_t resync = 0;    // at the first step, how many steps further a target may be
+    bool trace = false;        // every tap, swipe and closed tip to stderr
+    bool ending = true;        // the steps end where the story does: its last look follows
+};
+
 class PlayBot {
 public:
-    PlayBot(HeadlessGame& game, std::string shotsDir);
+    PlayBot(HeadlessGame& game, PlayBotOptions options);
+    ~PlayBot();
+    PlayBot(const PlayBot&) = delete;
+    PlayBot& operator=(const PlayBot&) = delete;
 
     // Plays steps [first, end); false at the first fault (Fault() says what).
     bool Play(const std::vector<BotStep>& steps, std::size_t first = 0);
     const std::string& Fault() const { return m_fault; }
     std::size_t StepsDone() const { return m_done; }
+    // Where play began after a resync (the first step otherwise).
+    std::size_t ResumedAt() const { return m_resumedAt; }
     PlayBotFigures& Figures() { return m_figures; }
+    // The player's progress as one line of JSON counts, read from the game state.
+    static std::string Summary();
 
 private:
     struct Seen {
         std::string path, kind, text;
         float x = 0, y = 0, w = 0, h = 0;  // canvas units, y down
+        bool off = false;                  // a greyed button
+        bool grey = false;                 // a picture drawn in grey
     };
     bool Do(const BotStep& step);
+    // The first step of [first, first + resync] whose target shows; false when none does.
+    bool Resync(std::size_t first, std::size_t& at);
+    // Whether step `at`'s target shows within `seconds`, going where the step is played.
+    bool Probe(std::size_t at, double seconds);
+    // The plan's last step of `kind` before `at`, or nullptr.
+    const BotStep* Before(std::size_t at, BotStep::Kind kind) const;
+    // The reply button showing `words` (a target), waiting up to `seconds`; empty when none.
+    std::string FindReply(const std::string& words, double seconds);
+    // Scrolls the article until the `occurrence`th (from 0) place showing `words` is in view;
+    // their first character's point (world).
+    bool ScrollToWords(const std::string& words, float& x, float& y, int occurrence = 0);
+    // A clue marker (scanned: true) or a collected clue's line lies over the world point.
+    bool MarkAt(float x, float y, bool scanned);
+    // The target of the article's finish button, reading down to it; empty when none shows
+    // (`finished` when the article's finished stamp shows instead).
+    std::string FindFinish(const std::string& words, bool& finished);
+    void Progress(const std::string& line);
+    void Trace(const std::string& what);
     bool Open(const std::string& name);
     bool Reply(const std::string& words);
     bool Present(const BotStep& step);
@@ -46,6 +89,10 @@ private:
     bool Scan(const BotStep& step);
     bool Collect(const std::string& word);
     bool Think(const std::string& name);
+    // Opens the card `name` if the notebook shows it (`found`), and its think table.
+    bool ThinkAboutCard(const std::string& name, bool& found);
+    // Scrolls the notebook's file of that title into view and opens it.
+    bool TapFile(const std::string& title);
     bool Start(const std::string& name);
     bool Shake();
     bool Home();
@@ -55,27 +102,44 @@ private:
     bool Run(const std::string& script, std::string* why = nullptr);
     std::vector<Seen> Tree();
     bool Visible(const std::string& target);
-    void DismissTips();
+    // Reads and closes the tips that show; whether there were any.
+    bool DismissTips();
     // Taps `target` as soon as it shows uncovered, within `seconds` of game time.
     bool TapWithin(const std::string& target, double seconds);
+    void WaitForTaps();
     // Taps `words` in the article's body, scrolling the article to bring them into view.
-    bool TapArticleWords(const std::string& words);
+    bool TapArticleWords(const std::string& words, int occurrence = 0);
     float CanvasUnitsPerWorld();
     // A finger's tap at a point of the canvas, whatever is on top there.
     void TapCanvas(float x, float y);
     bool Fail(const std::string& what);
     void Shot(const std::string& name);
-    void TourShot(const BotStep& step);
+    // Screen kinds and story parts pictured once each ("contacts", "chapter-1", …).
+    void Tour(const std::string& kind, bool late = false);
+    // What the step brought that later screens must show.
+    void AfterStep(const BotStep& step);
+    bool CheckContacts();
+    bool CheckSaid(const std::string& name);
+    // The contact list with its dead, and the settings, once the plan is played.
+    bool Ending();
 
     HeadlessGame& m_game;
-    std::string m_shotsDir;
+    PlayBotOptions m_options;
+    std::FILE* m_progress = nullptr;
+    LogSink m_previousSink;
+    const std::vector<BotStep>* m_steps = nullptr;
+    std::size_t m_resumedAt = 0;
+    bool m_probing = false;  // faults while looking are no faults
     std::string m_fault;
     std::string m_lastWhy;
     std::string m_contact;  // the chat the bot last opened
     const BotStep* m_step = nullptr;
     std::size_t m_done = 0;
-    int m_articleShots = 0;
-    std::set<int> m_shotKinds;
+    std::set<std::string> m_toured;
+    std::string m_chapter;                      // the part begun, not pictured yet
+    int m_parts = 0;                            // story parts begun
+    std::map<std::string, bool> m_grey;         // contact → greyed (dead) or not (revived)
+    std::map<std::string, std::string> m_said;  // contact → their last words
     PlayBotFigures m_figures;
 };
 

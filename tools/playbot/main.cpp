@@ -5,6 +5,14 @@
 //     fogtalk-playbot --res R --data-dir D2 --now T --pace 即时 --plan way.txt [--shots DIR]
 //                     [--steps N]   (only the plan's first N steps)
 //                     [--until VERB] (stop before the plan's first VERB, e.g. shake)
+//                     [--from N]     (begin at step N, 0-based, on what the data folder holds)
+//                     [--resync K]   (at the first step, look up to K steps further for
+//                                     one whose target shows: a restart after a kill)
+//                     [--chapters SCRIPT] (the script's "# ---- Chapter 1: …" marks name the
+//                                     story's parts for the screenshot tour)
+//                     [--trace]      (every tap, swipe and closed tip to stderr)
+//                     [--progress FILE] (append "begin N {counts}", "step N VERB start",
+//                                     "step N done", "saved N {counts}", flushed at once)
 //
 // Exit 0 when the whole plan was played, 1 at a fault (printed with the plan's line and what
 // the screen showed), 2 for wrong arguments.
@@ -19,14 +27,17 @@
 #include "BotPlan.h"
 #include "PlayBot.h"
 #include "game/HeadlessGame.h"
+#include "platform/runtime/App.h"
 
 int main(int argc, char** argv) {
     using namespace fog;
     HeadlessOptions options;
     options.startAt = HeadlessOptions::StartAt::Main;
-    std::string planFile, shots;
+    std::string planFile, chaptersFile;
     std::size_t steps = 0;  // 0: the whole plan
     std::string until;      // stop before the first command of this verb
+    std::size_t from = 0;
+    PlayBotOptions botOptions;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -43,7 +54,13 @@ int main(int argc, char** argv) {
         } else if (a == "--plan") {
             planFile = value();
         } else if (a == "--shots") {
-            shots = value();
+            botOptions.shotsDir = value();
+        } else if (a == "--progress") {
+            botOptions.progressFile = value();
+        } else if (a == "--from") {
+            from = std::stoul(value());
+        } else if (a == "--resync") {
+            botOptions.resync = std::stoul(value());
         } else if (a == "--seed") {
             options.seed = std::stoull(value());
         } else if (a == "--now") {
@@ -63,6 +80,10 @@ int main(int argc, char** argv) {
             until = value();
         } else if (a == "--steps") {
             steps = std::stoul(value());
+        } else if (a == "--chapters") {
+            chaptersFile = value();
+        } else if (a == "--trace") {
+            botOptions.trace = true;
         } else if (a == "--splash") {
             options.startAt = HeadlessOptions::StartAt::Start;
         } else {
@@ -79,6 +100,23 @@ int main(int argc, char** argv) {
     text << in.rdbuf();
     std::string error;
     std::vector<BotStep> plan = ReadBotPlan(text.str(), error);
+    if (!chaptersFile.empty()) {
+        std::ifstream script(chaptersFile);
+        std::stringstream words;
+        words << script.rdbuf();
+        if (!script) {
+            std::cerr << "fogtalk-playbot: cannot read " << chaptersFile << "\n";
+            return 2;
+        }
+        // Each part begins at the first step the plan keeps from its commands on.
+        for (const auto& [ordinal, name] : ReadChapterMarks(words.str()))
+            for (BotStep& step : plan)
+                if (step.ordinal >= ordinal) {
+                    step.chapter = name;
+                    break;
+                }
+    }
+    const std::size_t whole = plan.size();
     if (steps && steps < plan.size())
         plan.resize(steps);
     for (std::size_t i = 0; !until.empty() && i < plan.size(); ++i)
@@ -90,6 +128,12 @@ int main(int argc, char** argv) {
         std::cerr << "fogtalk-playbot: the plan cannot be followed: " << error << "\n";
         return 2;
     }
+    botOptions.ending = plan.size() == whole;
+    if (from > plan.size()) {
+        std::cerr << "fogtalk-playbot: --from " << from << " lies past the plan's " << plan.size()
+                  << " steps\n";
+        return 2;
+    }
 
     const auto machineStart = std::chrono::steady_clock::now();
     const long rssBefore = ResidentKb();
@@ -98,8 +142,8 @@ int main(int argc, char** argv) {
         std::cerr << "fogtalk-playbot: " << game.Error() << "\n";
         return 1;
     }
-    PlayBot bot(game, shots);
-    const bool ok = bot.Play(plan);
+    PlayBot bot(game, botOptions);
+    const bool ok = bot.Play(plan, from);
     PlayBotFigures& f = bot.Figures();
     if (!f.rssEndKb)
         f.rssEndKb = ResidentKb();
@@ -109,9 +153,10 @@ int main(int argc, char** argv) {
     std::sort(ms.begin(), ms.end());
     const double slowest = ms.empty() ? 0 : ms.back();
     const double p99 = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    std::printf("playbot: %zu of %zu steps played\n", bot.StepsDone(), plan.size());
-    std::printf("playbot: game time %.0f s, machine time %.1f s, %zu frames\n", f.gameSeconds,
-                machine, ms.size());
+    std::printf("playbot: %zu of %zu steps played (from step %zu)\n", bot.StepsDone(), plan.size(),
+                bot.ResumedAt());
+    std::printf("playbot: game time %.0f s, machine time %.1f s, %zu frames (%d drawn)\n",
+                f.gameSeconds, machine, ms.size(), game.GetApp().FramesDrawn());
     std::printf("playbot: slowest frame %.2f ms, 99th percentile %.2f ms\n", slowest, p99);
     std::printf("playbot: resident memory before the game %ld kB, at start %ld kB, at end %ld kB\n",
                 rssBefore, f.rssStartKb, f.rssEndKb);

@@ -482,7 +482,14 @@ void StoryArticleView::OnVerticalValueChange() {
             MoveToTrem(kGuideTermId, 2.0f);
             RequestGuide(
                 4, [this] { OnSmallThinkBtnClick(); },
-                [this] { RequestGuide(5, [this] { OnArticleClick(); }); });
+                // The tip that closes the tutorial scans the term it brought to the middle,
+                // wherever the finger closed it.
+                [this] {
+                    RequestGuide(5, [this] {
+                        if (m_opState == OperationState::SmallThink)
+                            UseSmallThink(ClueWorld(kGuideTermId));
+                    });
+                });
         });
     }
     UpdateFinishTip(false);
@@ -519,6 +526,13 @@ float StoryArticleView::ContentYOfClue(int id) const {
     const Vector3 local = m_links->storyInfo[i].GetFirstCharacterPos();
     const Vector3 world = m_article->Rect().TransformPoint(local);
     return m_scrollRect->Content()->Rect().InverseTransformPoint(world).y;
+}
+
+Vector3 StoryArticleView::ClueWorld(int id) const {
+    const int i = FirstLinkOf(id);
+    if (i < 0 || !m_article)
+        return PointerWorld();
+    return m_article->Rect().TransformPoint(m_links->storyInfo[i].GetFirstCharacterPos());
 }
 
 void StoryArticleView::MoveToTrem(int id, float duration) {

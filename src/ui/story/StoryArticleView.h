@@ -100,7 +100,8 @@ private:
     void UpdateItemAndTermShow();
     void UpdateFinishTip(bool fromRefresh);
     void SetFinishBtnTipState(bool state);
-    void UseSmallThink();
+    // Scans the lines around `world`: where the finger tapped, or the tutorial's term.
+    void UseSmallThink(const Vector3& world);
     void UseBigThink();
     void ScanItemsAndTerms(const std::vector<int>& links);
     void CreateTermScannedEffect(int linkIndex);
@@ -109,6 +110,8 @@ private:
     // The first link's first character, in the scroll content's coordinates (y up from its
     // top); 0 when no link has that id.
     float ContentYOfClue(int id) const;
+    // Where the clue's first character is, in the world.
+    Vector3 ClueWorld(int id) const;
     int FirstLinkOf(int id) const;
     void UpdateTipThinkBtnState();
     void UpdateClueTipState();

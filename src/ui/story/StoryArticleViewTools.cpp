@@ -79,7 +79,7 @@ void StoryArticleView::OnTipThinkBtnClick() {
 void StoryArticleView::OnArticleClick() {
     switch (m_opState) {
         case OperationState::SmallThink:
-            UseSmallThink();
+            UseSmallThink(PointerWorld());
             break;
         case OperationState::BigThink:
             UseBigThink();
@@ -95,12 +95,11 @@ Vector3 StoryArticleView::PointerWorld() const {
     return {w.x, w.y, 0.0f};
 }
 
-void StoryArticleView::UseSmallThink() {
+void StoryArticleView::UseSmallThink(const Vector3& world) {
     SetUnlessRecovering(m_samllThink, StoryThinkTool::State::Standby);
     m_opState = OperationState::Reading;
     GameplayManager& gm = Gm();
     if (gm.PlayerMgr->UseSmallThink()) {
-        const Vector3 world = PointerWorld();
         const float lines = gm.GameplayConfig.ScanLines();
         if (m_scanEffect) {
             const Vector3 local = Rect().InverseTransformPoint(world);
