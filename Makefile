@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build play test bench sanitize sanitize-quick fuzz format clean
+.PHONY: all deps configure build play test playthrough bench soak sanitize sanitize-quick fuzz format clean
 
 all: build
 
@@ -23,7 +23,11 @@ play: build
 	./scripts/play.sh $(BUILD_DIR)
 
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -LE playthrough
+
+# The whole story played on screen by the player bot, from a new game to the ending.
+playthrough: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -L playthrough
 
 # DESTDIR (from the environment or the command line) stages the install for packaging.
 install: build
@@ -31,6 +35,12 @@ install: build
 
 bench: build
 	./scripts/bench.sh $(BUILD_DIR)
+
+# The story played on screen at the real pace, killed at random moments (SOAK_KILLS, 200 by
+# default; SOAK_SEED) and restarted on the same data folder each time; prints its figures.
+soak: build
+	$(BUILD_DIR)/bin/fogtalk-soak --work $(BUILD_DIR)/soak --story tests/story/story.cli \
+		--pace 真实 --keep-going $(if $(SOAK_KILLS),--kills $(SOAK_KILLS)) $(if $(SOAK_SEED),--seed $(SOAK_SEED))
 
 # The whole test suite under ASan + UBSan (build-sanitize); SANITIZE_TESTS=pattern for a part.
 sanitize: deps
