@@ -1,6 +1,7 @@
 #include "ui/story/StoryInterface.h"
 
 #include "content/StoryData.h"
+#include "core/EventNames.h"
 #include "platform/scene/Node.h"
 #include "ui/shell/UGUIHelper.h"
 #include "ui/shell/UIRoot.h"
@@ -17,6 +18,26 @@ void StoryInterface::Init() {
     m_bInit = true;
     BaseMainInterface::Init();
     m_tasks.AtEndOfFrame([this] { CreateLevel(0); });
+    m_unlockedListener = Messenger::AddListener(EventNames::MSG_STORY_ARTICLE_UNLOCKED,
+                                                [this](int) { OnArticleUnlocked(); });
+}
+
+void StoryInterface::OnDestroy() {
+    if (m_unlockedListener)
+        Messenger::RemoveListener(EventNames::MSG_STORY_ARTICLE_UNLOCKED, m_unlockedListener);
+    m_unlockedListener = 0;
+    BaseMainInterface::OnDestroy();
+}
+
+// An article that unlocks while the player looks at the chapter types or a section list opens
+// its card and row at once, not only after the tab is left and shown again.
+void StoryInterface::OnArticleUnlocked() {
+    if (!IsShow)
+        return;
+    for (StorySubView* view : m_subViews) {
+        if (view->IsShow && view->GetViewType() != StorySubViewType::Aarticle)
+            view->UpdateView();
+    }
 }
 
 void StoryInterface::CreateLevel(int step) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/GameEnums.h"
+#include "platform/base/Messenger.h"
 #include "ui/shell/BaseMainInterface.h"
 #include "ui/story/StoryTasks.h"
 
@@ -27,6 +28,7 @@ public:
     void Init() override;
     void Show() override;
     void Hide() override;
+    void OnDestroy() override;
 
     void ShowChapterView();
     void ShowSectionView(ChapterType type);
@@ -45,6 +47,7 @@ private:
     void CreateLevel(int step);
     void ShowSubView(StorySubViewType type);
     void UpdateBackButton();
+    void OnArticleUnlocked();
 
     std::vector<StorySubView*> m_subViews;
     StoryChapterView* m_chapterView = nullptr;
@@ -54,6 +57,7 @@ private:
     ChapterType m_lastChapterType = ChapterType::CHAPTER_INVALID;
     bool m_bInit = false;
     StoryTasks m_tasks;
+    Messenger::ListenerId m_unlockedListener = 0;
 };
 
 }  // namespace fog
