@@ -140,8 +140,18 @@ bool ParseCommand(Command& c, std::string& error) {
         return want(3, 4, "drag TARGET DX DY [S]") && target(0) && number(1, true) &&
                number(2, true) && (a.size() < 4 || number(3));
     }
-    if (n == "scroll")
-        return want(1, 1, "scroll TARGET") && target(0);
+    if (n == "scroll") {
+        if (!want(1, 2, "scroll TARGET [\"words\"]") || !target(0))
+            return false;
+        if (a.size() == 2) {
+            if (!a[1].quoted || a[1].text.empty()) {
+                error = "the words to scroll to are written in quotes";
+                return false;
+            }
+            c.words = a[1].text;
+        }
+        return true;
+    }
     if (n == "swipe") {
         if (!want(1, 1, "swipe left|right|up|down"))
             return false;
@@ -414,13 +424,12 @@ private:
         return true;
     }
 
-    bool TapWords(const Command& c, std::string& why) {
-        Node* node = Visible(*c.target, why);
-        if (!node)
-            return false;
-        Text* text = node->GetComponent<Text>();
+    // Where the middle of the first laid-out occurrence of `words` in `node`'s text lies, in
+    // world units.
+    bool WordsWorld(Node& node, const std::string& words, Vector2& world, std::string& why) {
+        Text* text = node.GetComponent<Text>();
         if (!text)
-            text = node->GetComponentInChildren<Text>(false);
+            text = node.GetComponentInChildren<Text>(false);
         if (!text) {
             why = "no text there";
             return false;
@@ -433,32 +442,46 @@ private:
             starts.push_back(joined.size());
             joined += text->CharacterText(i, i);
         }
-        const std::size_t at = joined.find(c.words);
+        const std::size_t at = joined.find(words);
         if (at == std::string::npos) {
-            why = "the text does not show " + Quoted(c.words);
+            why = "the text does not show " + Quoted(words);
             return false;
         }
         int first = 0;
         while (first + 1 < count && starts[first + 1] <= at)
             ++first;
         int last = first;
-        while (last + 1 < count && starts[last + 1] < at + c.words.size())
+        while (last + 1 < count && starts[last + 1] < at + words.size())
             ++last;
         const TextCharInfo info = text->LocalCharacter((first + last) / 2);
-        const Vector3 world = text->GetNode().Rect().TransformPoint(
+        const Vector3 point = text->GetNode().Rect().TransformPoint(
             {(info.topLeftX + info.topRightX) * 0.5f, (info.ascender + info.descender) * 0.5f, 0});
-        if (!Uncovered(*node, {world.x, world.y}, why))
-            return false;
-        Driver().TapWorld({world.x, world.y});
+        world = {point.x, point.y};
         return true;
     }
 
+    bool TapWords(const Command& c, std::string& why) {
+        Node* node = Visible(*c.target, why);
+        if (!node)
+            return false;
+        Vector2 world;
+        if (!WordsWorld(*node, c.words, world, why) || !Uncovered(*node, world, why))
+            return false;
+        Driver().TapWorld(world);
+        return true;
+    }
+
+    // Brings TARGET (or, with words, those words of its text) to the middle of the scroll view
+    // that holds it.
     bool Scroll(const Command& c, std::string& why) {
         Node* node = c.target->Find(Canvas());
         if (!node) {
             why = "no such node";
             return false;
         }
+        Vector2 target = CentreWorld(*node);
+        if (!c.words.empty() && !WordsWorld(*node, c.words, target, why))
+            return false;
         ScrollRect* scroll =
             node->Parent() ? node->Parent()->GetComponentInParent<ScrollRect>() : nullptr;
         if (!scroll || !scroll->Content()) {
@@ -467,7 +490,6 @@ private:
         }
         // Move the content by what lies between the target and the middle of the view.
         const Node* view = scroll->Viewport() ? scroll->Viewport() : &scroll->GetNode();
-        const Vector2 target = CentreWorld(*node);
         const Vector2 middle = CentreWorld(*view);
         Node& content = *scroll->Content();
         const Vector3 shiftWorld{scroll->Horizontal() ? middle.x - target.x : 0.0f,

@@ -33,6 +33,27 @@ endfunction()
 last_state("${screen_out}" screen_state)
 last_state("${text_out}" text_state)
 
+# A conversation waiting to start is due a fixed time after what the player did, and the two
+# players do things at slightly different moments: compare which conversations wait, not when.
+function(without_due_times state var)
+    foreach(list WaitToTriggerAIDsEventList DsTimeoutDsEventList)
+        string(JSON count ERROR_VARIABLE missing LENGTH "${state}" Event ${list} list)
+        if(missing OR count EQUAL 0)
+            continue()
+        endif()
+        math(EXPR last "${count} - 1")
+        foreach(i RANGE ${last})
+            foreach(member triggerTime timeoutTime)
+                string(JSON state ERROR_VARIABLE absent REMOVE "${state}" Event ${list} list ${i}
+                    ${member})
+            endforeach()
+        endforeach()
+    endforeach()
+    set(${var} "${state}" PARENT_SCOPE)
+endfunction()
+without_due_times("${screen_state}" screen_state)
+without_due_times("${text_state}" text_state)
+
 foreach(part Character Chat Event Story)
     string(JSON a GET "${screen_state}" ${part})
     string(JSON b GET "${text_state}" ${part})
