@@ -37,6 +37,13 @@ bool SentenceData::GotAvailableOptions() const {
                        [](int id) { return id != 0; });
 }
 
+std::size_t SentenceData::BranchFor(int itemId) const {
+    if (itemId == answeritemid)
+        return 1;
+    const auto own = std::find(wrongitemids.begin(), wrongitemids.end(), itemId);
+    return own != wrongitemids.end() ? 2 + static_cast<std::size_t>(own - wrongitemids.begin()) : 0;
+}
+
 float SentenceData::GetDelay(const GameplayConfig& config) const {
     float d = static_cast<float>(delay);
     if (!text.empty())
@@ -66,6 +73,7 @@ void SentenceData::Reset() {
     text.clear();
     optiontext.clear();
     attachment.clear();
+    wrongitemids.clear();
 }
 
 }  // namespace fog

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,14 @@ struct SentenceData {
     std::string text;
     std::string optiontext;  // reply button text; empty: `text` is shown
     std::string attachment;  // "name.png" shows a picture, any other extension plays a voice clip
+    // Wrong cards with a reaction of their own: child 2 + k begins the reaction to
+    // wrongitemids[k]. Child 0 is the reaction to every other wrong card, child 1 the answer's.
+    std::vector<int> wrongitemids;
 
     ActorType GetActorType() const { return static_cast<ActorType>(type); }
     bool GotAvailableOptions() const;
+    // Which of this reply's children follows when the player presents `itemId`.
+    std::size_t BranchFor(int itemId) const;
     // Seconds the character types before this sentence shows.
     float GetDelay(const GameplayConfig& config) const;
     // Uses the running game's tuning values.
@@ -34,6 +40,6 @@ struct SentenceData {
 };
 
 FOG_JSON_RECORD(SentenceData, sid, type, endaffinity, unlockitemid, unlocktermid, delay,
-                optionalitemids, answeritemid, text, optiontext, attachment)
+                optionalitemids, answeritemid, text, optiontext, attachment, wrongitemids)
 
 }  // namespace fog

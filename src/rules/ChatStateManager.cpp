@@ -15,6 +15,13 @@
 
 namespace fog {
 
+namespace {
+
+constexpr std::size_t kAfterWrongCard = 0;
+constexpr std::size_t kAfterAnswer = 1;
+
+}  // namespace
+
 ChatStateManager::~ChatStateManager() {
     Messenger::RemoveListener(EventNames::MSG_GAME_LOAD_COMPLETE, m_loadCompleteListener);
     for (const auto& pending : m_pendingTimers)
@@ -62,10 +69,10 @@ void ChatStateManager::StartOneNewDs(int dsid, bool sendNext) {
     Messenger::Broadcast(EventNames::MSG_DS_START, dsid);
     // A listener may have ended the sheet again (it reads the record afresh).
     if (sendNext)
-        PrepareNextSentence(*GetCharacterChatStateByDsId(dsid), true);
+        PrepareNextSentence(*GetCharacterChatStateByDsId(dsid), kAfterAnswer);
 }
 
-bool ChatStateManager::PrepareNextSentence(ChatCharacterState& chat, bool isRightAnswer) {
+bool ChatStateManager::PrepareNextSentence(ChatCharacterState& chat, std::size_t branch) {
     if (chat.CurDSId == CommonDefine::INVALID_DS_ID)
         return false;
     const int last = chat.GetLastSentenceId();
@@ -80,12 +87,12 @@ bool ChatStateManager::PrepareNextSentence(ChatCharacterState& chat, bool isRigh
             return false;
         candidates = *children;
     }
-    DispatchCandidates(chat.CurDSId, candidates, isRightAnswer);
+    DispatchCandidates(chat.CurDSId, candidates, branch);
     return true;
 }
 
 void ChatStateManager::DispatchCandidates(int dsid, const std::vector<int>& candidates,
-                                          bool isRightAnswer) {
+                                          std::size_t branch) {
     ChatCharacterState* chat = GetCharacterChatStateByDsId(dsid);
     const int current = chat != nullptr ? chat->CurDSId : CommonDefine::INVALID_DS_ID;
     if (current == CommonDefine::INVALID_DS_ID) {
@@ -107,10 +114,8 @@ void ChatStateManager::DispatchCandidates(int dsid, const std::vector<int>& cand
         return;
     }
     if (first->GetActorType() == ActorType::ACTOR_AI) {
-        int chosen = candidates.front();
-        if (candidates.size() > 1)
-            chosen = isRightAnswer ? candidates[1] : candidates[0];
-        ScheduleSentence(dsid, chosen);
+        // A branch the tree does not hold falls back to the general wrong one.
+        ScheduleSentence(dsid, candidates[branch < candidates.size() ? branch : 0]);
         return;
     }
     ScreenSeams::DoChatReply(*sheet, candidates);
@@ -132,7 +137,7 @@ void ChatStateManager::ScheduleSentence(int dsid, int sentenceId) {
         delay,
         [this, dsid, sentenceId, box]() {
             m_pendingTimers.erase(*box);
-            ReceiveOneChatMsg(dsid, sentenceId, true);
+            Receive(dsid, sentenceId, kAfterAnswer);
         },
         TimeKind::Unscaled);
     *box = id;
@@ -140,6 +145,15 @@ void ChatStateManager::ScheduleSentence(int dsid, int sentenceId) {
 }
 
 void ChatStateManager::ReceiveOneChatMsg(int dsid, int sentenceId, bool isRightAnswer) {
+    Receive(dsid, sentenceId, isRightAnswer ? kAfterAnswer : kAfterWrongCard);
+}
+
+void ChatStateManager::ReceiveEvidence(int dsid, int sentenceId, int itemId) {
+    const SentenceData* reply = GetSentenceData(dsid, sentenceId);
+    Receive(dsid, sentenceId, reply != nullptr ? reply->BranchFor(itemId) : kAfterWrongCard);
+}
+
+void ChatStateManager::Receive(int dsid, int sentenceId, std::size_t branch) {
     ChatCharacterState* chat = GetCharacterChatStateByDsId(dsid);
     if (chat == nullptr || chat->CurDSId != dsid) {
         Logger::Warning(DebugLogDefine::CHAT,
@@ -189,7 +203,7 @@ void ChatStateManager::ReceiveOneChatMsg(int dsid, int sentenceId, bool isRightA
     chat = GetCharacterChatStateByDsId(dsid);
     if (chat == nullptr || chat->CurDSId != dsid)
         return;
-    if (!PrepareNextSentence(*chat, isRightAnswer))
+    if (!PrepareNextSentence(*chat, branch))
         CompleteDs(dsid);
 }
 
@@ -207,7 +221,7 @@ void ChatStateManager::ResumeAfterLoad() {
     for (std::size_t i = 0; i < m_chatState->ChatList.size(); ++i) {
         ChatCharacterState& chat = m_chatState->ChatList[i];
         if (chat.CurDSId != CommonDefine::INVALID_DS_ID)
-            PrepareNextSentence(chat, true);
+            PrepareNextSentence(chat, kAfterAnswer);
     }
 }
 
@@ -269,7 +283,7 @@ void ChatStateManager::LoadCurChatContent(int characterId, int& netDsIndex,
         ScreenSeams::AIIstryingToSendMsg(characterId);
         return;
     }
-    PrepareNextSentence(*chat, true);
+    PrepareNextSentence(*chat, kAfterAnswer);
 }
 
 bool ChatStateManager::IsTyping(int dsid) const {

@@ -35,6 +35,9 @@ public:
     // Shows one sentence: a character's when its typing timer fires, the player's reply when
     // the chat window hands it back (with the rightness the window worked out).
     void ReceiveOneChatMsg(int dsid, int sentenceId, bool isRightAnswer);
+    // Shows the player's reply that presents a card, and goes on with the branch written for
+    // that card: the answer's, the card's own reaction, or the one for any other wrong card.
+    void ReceiveEvidence(int dsid, int sentenceId, int itemId);
     // Ends the sheet; also the time-out's end. Notifies the screen and broadcasts MSG_DS_END
     // even when the sheet was not in progress.
     void CompleteDs(int dsId);
@@ -76,8 +79,11 @@ public:
     std::size_t PendingSentenceCount() const { return m_pendingTimers.size(); }
 
 private:
-    bool PrepareNextSentence(ChatCharacterState& chat, bool isRightAnswer);
-    void DispatchCandidates(int dsid, const std::vector<int>& candidates, bool isRightAnswer);
+    // `branch`: which child of a fork follows (0 after a wrong card, 1 after the answer and
+    // after the character's own line, 2 on: the reactions to particular wrong cards).
+    void Receive(int dsid, int sentenceId, std::size_t branch);
+    bool PrepareNextSentence(ChatCharacterState& chat, std::size_t branch);
+    void DispatchCandidates(int dsid, const std::vector<int>& candidates, std::size_t branch);
     void ScheduleSentence(int dsid, int sentenceId);
     void RepairSentenceList(ChatCharacterState& chat);
     void ResumeAfterLoad();

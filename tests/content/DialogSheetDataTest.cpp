@@ -24,6 +24,8 @@ TEST(DialogSheetDataTest, MissingMembersKeepANewRecordsDefaults) {
     ASSERT_EQ(sheet->sentences.size(), 1u);
     EXPECT_EQ(sheet->sentences[0].type, 0);
     EXPECT_EQ(sheet->sentences[0].text, "hi");
+    // Sheets compiled before wrong cards had reactions of their own.
+    EXPECT_TRUE(sheet->sentences[0].wrongitemids.empty());
 }
 
 TEST(DialogSheetDataTest, TextThatIsNoSheetYieldsNoRecord) {

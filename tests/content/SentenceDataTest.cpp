@@ -65,10 +65,25 @@ TEST(SentenceDataTest, AvailableOptionsNeedANonZeroItem) {
     }
 }
 
+// Child 1 follows the answer, child 2 + k the card with its own reaction wrongitemids[k], child
+// 0 any other card.
+TEST(SentenceDataTest, BranchForTheCardPresented) {
+    SentenceData reply;
+    reply.optionalitemids = {10001, 10002, 10003, 10004};
+    reply.answeritemid = 10001;
+    reply.wrongitemids = {10003, 10002};
+    const std::pair<int, std::size_t> cases[] = {{10001, 1}, {10002, 3}, {10003, 2}, {10004, 0}};
+    for (const auto& [card, branch] : cases)
+        EXPECT_EQ(reply.BranchFor(card), branch) << card;
+    reply.wrongitemids.clear();
+    EXPECT_EQ(reply.BranchFor(10003), 0u);
+}
+
 TEST(SentenceDataTest, ResetClearsEverythingAndKeepsTheEvidencePlaces) {
-    SentenceData s{3, 1, 5, 10001, 70001, 2, {10001, 0, 10002}, 10001, "t", "o", "a.png"};
+    SentenceData s{3, 1, 5, 10001, 70001, 2, {10001, 0, 10002}, 10001, "t", "o", "a.png", {10002}};
     s.Reset();
     EXPECT_EQ(s.optionalitemids, (std::vector<int>{0, 0, 0}));
+    EXPECT_TRUE(s.wrongitemids.empty());
     EXPECT_EQ(
         s.sid + s.type + s.endaffinity + s.unlockitemid + s.unlocktermid + s.delay + s.answeritemid,
         0);

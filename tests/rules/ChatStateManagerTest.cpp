@@ -96,6 +96,43 @@ TEST_F(ChatStateManagerTest, RightnessOfTheReplyChoosesBetweenTwoCharacterSenten
     }
 }
 
+// The card presented chooses what follows: the answer its branch, a wrong card with a
+// reaction of its own that reaction, any other wrong card the general wrong branch.
+TEST_F(ChatStateManagerTest, EachWrongCardMayHaveItsOwnReaction) {
+    const int cards = Ds(8, 2);  // 拿出 (10001 right) -> 错了 | 对了 | 不是这张 (10002)
+    struct Case {
+        const char* name;
+        int card;
+        std::vector<int> wrongItems;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"the answer", 10001, {10002}, "对了"},
+        {"a wrong card with its own reaction", 10002, {10002}, "不是这张"},
+        {"a wrong card without one", 10003, {10002}, "错了"},
+        {"a reaction the tree does not hold falls back", 10003, {10002, 10003}, "错了"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameplayManager::Destroy();
+        RulesTest::TearDown();
+        SetUp();
+        SentenceData show = Player("拿出");
+        show.optionalitemids = {10001, 10002, 10003};
+        show.answeritemid = 10001;
+        show.wrongitemids = c.wrongItems;
+        AddSheet(Info(cards, DSTriggerType::TRI_PLAYER),
+                 {show, Ai("错了"), Ai("对了"), Ai("不是这张")}, {{1, 2, 3}});
+        Start();
+        Gm().TryToStartOneDs(cards, false);
+        ASSERT_EQ(chat.Calls.back(), "reply " + std::to_string(cards) + " 0");
+        Chat().ReceiveEvidence(cards, 0, c.card);
+        Run(1.05);
+        EXPECT_EQ(chat.Calls.back(), "end " + std::to_string(cards));
+        EXPECT_EQ(chat.Calls[chat.Calls.size() - 2], std::string("msg 2 ") + c.next);
+    }
+}
+
 TEST_F(ChatStateManagerTest, ReplyThatTheSheetDoesNotHoldIsRefused) {
     Start();
     Gm().TryToStartOneDs(kQuestion, false);

@@ -192,7 +192,7 @@ bool CliChatWindow::Reply(int number) {
             return true;
         }
         m_out.Line(fmt::format("reply {}: [{}#{}]", number, dsid, sid));
-        PlayerReplyWith(dsid, sid, true);
+        PlayerReplyWith(dsid, sid);
         return true;
     }
     if (m_panel) {
@@ -266,7 +266,7 @@ bool CliChatWindow::PickOpener(int dsid, std::optional<int> evidence) {
         return false;
     }
     if (!opener->GotAvailableOptions()) {
-        PlayerReplyWith(dsid, 0, true);
+        PlayerReplyWith(dsid, 0);
         return true;
     }
     if (evidence)
@@ -290,15 +290,19 @@ bool CliChatWindow::PresentFor(int dsid, int sentenceId, int itemId) {
     const bool right = itemId == sentence->answeritemid;
     m_out.Line(fmt::format("present {} for [{}#{}]: {}", CliText::Item(itemId), dsid, sentenceId,
                            right ? "right" : "wrong"));
-    PlayerReplyWith(dsid, sentenceId, right);
+    PlayerReplyWith(dsid, sentenceId, itemId);
     return true;
 }
 
-void CliChatWindow::PlayerReplyWith(int dsid, int sentenceId, bool isRightAnswer) {
+void CliChatWindow::PlayerReplyWith(int dsid, int sentenceId, int presentedItem) {
     m_offer.reset();
     m_panel.reset();
     m_openers.clear();
-    Gm().ChatMgr->ReceiveOneChatMsg(dsid, sentenceId, isRightAnswer);
+    // The rules choose what follows a card: a wrong card may have a reaction of its own.
+    if (presentedItem != 0)
+        Gm().ChatMgr->ReceiveEvidence(dsid, sentenceId, presentedItem);
+    else
+        Gm().ChatMgr->ReceiveOneChatMsg(dsid, sentenceId, true);
 }
 
 void CliChatWindow::PrintOffer(bool asEvent) const {

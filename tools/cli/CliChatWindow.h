@@ -54,7 +54,8 @@ private:
     bool PickOpener(int dsid, std::optional<int> evidence);
     void OpenPanel(int dsid, int sentenceId);
     bool PresentFor(int dsid, int sentenceId, int itemId);
-    void PlayerReplyWith(int dsid, int sentenceId, bool isRightAnswer);
+    // `presentedItem`: the card the player presents, 0 for a reply without evidence.
+    void PlayerReplyWith(int dsid, int sentenceId, int presentedItem = 0);
     // As an event line when the offer arrives while the window is open.
     void PrintOffer(bool asEvent) const;
     void PrintOpeners() const;

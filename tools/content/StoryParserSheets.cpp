@@ -3,6 +3,9 @@
 #include "StoryParser.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -20,23 +23,49 @@ const std::vector<std::string_view> kSheetKeys = {
     "tag",         "priority",      "opens",         "file",       "system-event", "hp",
     "ends-story",  "ends-chapter"};
 
-enum class LineKind { Character, Player, Right, Wrong, End };
+// `wrong ITEM:` (WrongCard) begins the reaction to one particular wrong card.
+enum class LineKind { Character, Player, Right, Wrong, WrongCard, End };
 
 struct BodyLine {
     LineKind kind = LineKind::Character;
     int indent = 0;
     SourceLocation where;
     SplitLine split;
-    std::string raw;  // the line's text after its indentation
+    std::string raw;   // the line's text after its indentation
+    std::string card;  // the item of a `wrong ITEM:` line, as written
 };
 
+// "wrong 10001:" → "10001"; nothing for any other line.
+std::optional<std::string> WrongCardLabel(std::string_view text) {
+    constexpr std::string_view kWrong = "wrong ";
+    if (text.substr(0, kWrong.size()) != kWrong)
+        return std::nullopt;
+    for (std::string_view colon : {":", "："}) {
+        if (text.size() >= colon.size() && text.substr(text.size() - colon.size()) == colon)
+            return std::string(
+                Trim(text.substr(kWrong.size(), text.size() - colon.size() - kWrong.size())));
+    }
+    return std::nullopt;
+}
+
+bool IsBranchLabel(LineKind kind) {
+    return kind == LineKind::Right || kind == LineKind::Wrong || kind == LineKind::WrongCard;
+}
+
 struct Step;
+// The reaction to one particular wrong card.
+struct CardBranch {
+    std::string card;
+    SourceLocation where;
+    std::vector<Step> steps;
+};
 struct Option {
     int sentence = -1;
     std::vector<Step> continuation;
     bool hasBranches = false;
     std::vector<Step> right, wrong;
     SourceLocation rightWhere, wrongWhere;
+    std::vector<CardBranch> cards;
 };
 struct Step {
     enum class Kind { Sentence, Choice, End } kind = Kind::Sentence;
@@ -86,6 +115,7 @@ public:
                 }
                 case LineKind::Right:
                 case LineKind::Wrong:
+                case LineKind::WrongCard:
                     m_diag.Error(line.where,
                                  "'right:' and 'wrong:' stand indented under a "
                                  "reply ('>') that asks for evidence");
@@ -126,9 +156,7 @@ private:
         if (pos >= m_lines.size() || m_lines[pos].indent <= indent)
             return o;
         const int inner = m_lines[pos].indent;
-        const bool labels =
-            m_lines[pos].kind == LineKind::Right || m_lines[pos].kind == LineKind::Wrong;
-        if (!labels) {
+        if (!IsBranchLabel(m_lines[pos].kind)) {
             o.continuation = ParseLevel(pos, inner);
             return o;
         }
@@ -136,16 +164,23 @@ private:
         bool seenRight = false, seenWrong = false;
         while (pos < m_lines.size() && m_lines[pos].indent > indent) {
             BodyLine& line = m_lines[pos];
-            const bool isLabel = line.kind == LineKind::Right || line.kind == LineKind::Wrong;
-            if (line.indent != inner || !isLabel) {
+            if (line.indent != inner || !IsBranchLabel(line.kind)) {
                 m_diag.Error(line.where,
                              fmt::format("under a reply with 'right:' and 'wrong:', every line "
-                                         "belongs to one of the two branches: expected "
-                                         "'right:' or 'wrong:' at column {0}, or a line "
+                                         "belongs to one of the branches: expected 'right:', "
+                                         "'wrong:' or 'wrong ITEM:' at column {0}, or a line "
                                          "indented deeper under one of them",
                                          inner + 1));
                 ++pos;
                 SkipDeeper(pos, inner);
+                continue;
+            }
+            if (line.kind == LineKind::WrongCard) {
+                CardBranch card{line.card, line.where, {}};
+                ++pos;
+                if (pos < m_lines.size() && m_lines[pos].indent > inner)
+                    card.steps = ParseLevel(pos, m_lines[pos].indent);
+                o.cards.push_back(std::move(card));
                 continue;
             }
             const bool right = line.kind == LineKind::Right;
@@ -161,9 +196,11 @@ private:
                 branch = ParseLevel(pos, m_lines[pos].indent);
             (right ? o.right : o.wrong) = std::move(branch);
         }
-        if (!seenRight || !seenWrong) {
-            m_diag.Error(seenRight ? o.rightWhere : o.wrongWhere,
-                         "a reply with branches needs both 'right:' and 'wrong:'");
+        // Whether 'wrong:' is needed depends on the cards the reply accepts, checked once its
+        // attributes are read.
+        if (!seenRight) {
+            m_diag.Error(seenWrong ? o.wrongWhere : o.cards.front().where,
+                         "a reply with branches needs 'right:', the branch of its answer");
         }
         return o;
     }
@@ -176,9 +213,17 @@ private:
 // Links the steps to what follows them; returns the ids that come first.
 class SheetLinker {
 public:
-    SheetLinker(std::vector<std::vector<int>>& children, std::vector<bool>& branched,
+    // What the linker learns of a reply with branches.
+    struct Branches {
+        bool branched = false;
+        SourceLocation wrongWhere;  // line 0: no 'wrong:'
+        // Every `wrong ITEM:` as written, and those whose reactions are children 2 on.
+        std::vector<const CardBranch*> cards, cardChildren;
+    };
+
+    SheetLinker(std::vector<std::vector<int>>& children, std::vector<Branches>& branches,
                 Diagnostics& diag)
-        : m_children(children), m_branched(branched), m_diag(diag) {}
+        : m_children(children), m_branches(branches), m_diag(diag) {}
 
     std::vector<int> Link(const std::vector<Step>& steps, std::vector<int> next) {
         for (std::size_t k = steps.size(); k-- > 0;) {
@@ -198,13 +243,7 @@ public:
                     std::vector<int> entry;
                     for (const Option& o : s.options) {
                         if (o.hasBranches) {
-                            m_branched[o.sentence] = true;
-                            const auto wrong = Link(o.wrong, next);
-                            const auto right = Link(o.right, next);
-                            CheckBranch(wrong, o.wrongWhere);
-                            CheckBranch(right, o.rightWhere);
-                            if (wrong.size() == 1 && right.size() == 1)
-                                m_children[o.sentence] = {wrong[0], right[0]};
+                            LinkBranches(o, next);
                         } else {
                             m_children[o.sentence] = Link(o.continuation, next);
                         }
@@ -219,6 +258,46 @@ public:
     }
 
 private:
+    // Children: the general wrong branch, the right one, then the reactions to particular
+    // cards. Without 'wrong:' the first card's reaction takes the general place, which is
+    // sound only when every wrong card has its own: the check of the reply's evidence sees to
+    // that.
+    void LinkBranches(const Option& o, const std::vector<int>& next) {
+        Branches& b = m_branches[o.sentence];
+        b.branched = true;
+        b.wrongWhere = o.wrongWhere;
+        const bool general = o.wrongWhere.line != 0;
+        bool whole = true;
+        auto entry = [&](const std::vector<Step>& steps, const SourceLocation& where) {
+            auto first = Link(steps, next);
+            CheckBranch(first, where);
+            whole = whole && first.size() == 1;
+            return first.empty() ? -1 : first[0];
+        };
+        const int wrong = general ? entry(o.wrong, o.wrongWhere) : -1;
+        const int right = entry(o.right, o.rightWhere);
+        std::vector<int> cards;
+        for (const CardBranch& card : o.cards) {
+            cards.push_back(entry(card.steps, card.where));
+            b.cards.push_back(&card);
+        }
+        if (!whole)
+            return;
+        std::vector<int> children;
+        std::size_t k = 0;
+        if (general)
+            children = {wrong, right};
+        else if (!cards.empty())
+            children = {cards[k++], right};
+        else
+            children = {right};  // no wrong branch: only the answer can be presented
+        for (; k < cards.size(); ++k) {
+            children.push_back(cards[k]);
+            b.cardChildren.push_back(b.cards[k]);
+        }
+        m_children[o.sentence] = std::move(children);
+    }
+
     void CheckBranch(const std::vector<int>& entry, const SourceLocation& where) {
         if (where.line == 0)
             return;
@@ -230,7 +309,7 @@ private:
     }
 
     std::vector<std::vector<int>>& m_children;
-    std::vector<bool>& m_branched;
+    std::vector<Branches>& m_branches;
     Diagnostics& m_diag;
 };
 
@@ -384,6 +463,13 @@ void StoryParser::ParseSheet(const Block& block, StoryModel& model) {
             b.kind = LineKind::Right;
         } else if (text == "wrong:" || text == "wrong：") {
             b.kind = LineKind::Wrong;
+        } else if (auto card = WrongCardLabel(text)) {
+            b.kind = LineKind::WrongCard;
+            b.card = *card;
+            if (b.card.empty())
+                m_diag.Error(b.where,
+                             "'wrong ITEM:' names the wrong card it answers, as in "
+                             "'wrong 10001:'");
         } else if (text.front() == '>') {
             b.kind = LineKind::Player;
             b.split = SplitAttributes(text.substr(1), 1);
@@ -450,8 +536,8 @@ void StoryParser::ParseSheet(const Block& block, StoryModel& model) {
 
     const std::size_t count = lineOfSentence.size();
     std::vector<std::vector<int>> children(count);
-    std::vector<bool> branched(count, false);
-    SheetLinker linker(children, branched, m_diag);
+    std::vector<SheetLinker::Branches> branches(count);
+    SheetLinker linker(children, branches, m_diag);
     const auto entry = linker.Link(steps, {});
     if (entry.size() > 1)
         m_diag.Error(lines[0].where, fmt::format("a sheet begins with one sentence, but its first "
@@ -561,9 +647,61 @@ void StoryParser::ParseSheet(const Block& block, StoryModel& model) {
     for (std::size_t id = 0; id < count; ++id)
         d.schildren[id].children = children[id];
 
+    // The reactions to particular wrong cards: each for a card the reply accepts that is not
+    // its answer, at most one per card, and 'wrong:' exactly when some wrong card has none.
+    for (std::size_t id = 0; id < count; ++id) {
+        const SheetLinker::Branches& b = branches[id];
+        if (!b.branched)
+            continue;
+        SentenceData& reply = d.sentences[id];
+        const auto& evidence = reply.optionalitemids;
+        std::map<const CardBranch*, int> cardIds;
+        std::vector<int> answered;
+        for (const CardBranch* card : b.cards) {
+            SourceLocation itemWhere = card->where;
+            itemWhere.column += 6;  // after "wrong "
+            const int item = card->card.empty() ? 0 : ItemRef(card->card, itemWhere, model);
+            cardIds[card] = item;
+            if (item == 0)
+                continue;
+            if (item == reply.answeritemid)
+                m_diag.Error(card->where,
+                             fmt::format("item {0} is this reply's answer: its branch is "
+                                         "'right:'; 'wrong ITEM:' is for a wrong card",
+                                         item));
+            else if (std::find(evidence.begin(), evidence.end(), item) == evidence.end())
+                m_diag.Error(card->where,
+                             fmt::format("item {0} is not among the evidence this reply "
+                                         "accepts, so this reaction can never be shown",
+                                         item));
+            else if (std::find(answered.begin(), answered.end(), item) != answered.end())
+                m_diag.Error(card->where,
+                             fmt::format("'wrong {0}:' is given twice for one reply", item));
+            answered.push_back(item);
+        }
+        for (const CardBranch* card : b.cardChildren)
+            reply.wrongitemids.push_back(cardIds[card]);
+        std::vector<std::string> bare;
+        for (int item : evidence)
+            if (item != 0 && item != reply.answeritemid &&
+                std::find(answered.begin(), answered.end(), item) == answered.end())
+                bare.push_back(std::to_string(item));
+        const bool general = b.wrongWhere.line != 0;
+        if (!general && !bare.empty())
+            m_diag.Error(sheet.sentenceSources[id].where,
+                         fmt::format("the wrong card{0} {1} {2} no reaction: add 'wrong:' (for "
+                                     "every wrong card without one of its own) or 'wrong ITEM:'",
+                                     bare.size() > 1 ? "s" : "", fmt::join(bare, ", "),
+                                     bare.size() > 1 ? "have" : "has"));
+        else if (general && bare.empty() && !evidence.empty())
+            m_diag.Warning(b.wrongWhere,
+                           "'wrong:' is never shown: every wrong card this reply accepts has a "
+                           "reaction of its own");
+    }
+
     // Replies with branches whose evidence can never be wrong.
     for (std::size_t id = 0; id < count; ++id) {
-        if (branched[id] && d.sentences[id].optionalitemids.empty()) {
+        if (branches[id].branched && d.sentences[id].optionalitemids.empty()) {
             m_diag.Warning(sheet.sentenceSources[id].where,
                            "'right:' and 'wrong:' need evidence: this reply asks for none, so it "
                            "always counts as right and 'wrong:' is never shown (add 'evidence' "

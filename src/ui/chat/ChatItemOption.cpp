@@ -83,7 +83,7 @@ void ChatItemOption::OnSendButtonClick() {
         return;
     const Vector2 pinPos = m_pinImage ? m_pinImage->Rect().AnchoredPosition() : Vector2{};
     const int itemId = m_itemId;
-    m_chatView->PlayerReplyWith(m_dsid, m_sentenceId, m_itemId == m_rightItemId);
+    m_chatView->PlayerPresented(m_dsid, m_sentenceId, itemId);
     m_chatView->ShowSelectItemAni(itemId, pinPos);
 }
 

@@ -469,12 +469,24 @@ void ChatWindowView::HideAllAnswers() {
 void ChatWindowView::PlayerReplyWith(int dsid, int sentenceId, bool isRightAnswer) {
     if (!m_chatScrollRect)
         return;
+    CloseReplyTable();
+    if (GameplayManager* gm = Gm())
+        gm->ChatMgr->ReceiveOneChatMsg(dsid, sentenceId, isRightAnswer);
+}
+
+void ChatWindowView::PlayerPresented(int dsid, int sentenceId, int itemId) {
+    if (!m_chatScrollRect)
+        return;
+    CloseReplyTable();
+    if (GameplayManager* gm = Gm())
+        gm->ChatMgr->ReceiveEvidence(dsid, sentenceId, itemId);
+}
+
+void ChatWindowView::CloseReplyTable() {
     HideAllAnswers();
     HideItemOptions();
     m_replyBtn->SetInteractable(false);
     m_replyBtn->GetNode().SetActive(true);
-    if (GameplayManager* gm = Gm())
-        gm->ChatMgr->ReceiveOneChatMsg(dsid, sentenceId, isRightAnswer);
 }
 
 void ChatWindowView::OpenItemOptionsWin(int dsid, int sentenceId, const SentenceData& sentence) {

@@ -60,6 +60,8 @@ public:
 
     // From the reply widgets.
     void PlayerReplyWith(int dsid, int sentenceId, bool isRightAnswer);
+    // The card presented picks the branch: the answer's, its own reaction or the general one.
+    void PlayerPresented(int dsid, int sentenceId, int itemId);
     void OpenItemOptionsWin(int dsid, int sentenceId, const SentenceData& sentence);
     void ShowSelectItemAni(int itemId, Vector2 pinPos);
     // The engine would not start the picked opener: offer again what may still be started.
@@ -113,6 +115,7 @@ private:
     void HideItemOptions();
     void ResetReplyTable();
     void HideAllAnswers();
+    void CloseReplyTable();
     void ShowUnlockView();
     void OnClueUnlocked(int itemId, int termId);
     void OnArticleUnlocked(int chapterId);

@@ -130,8 +130,37 @@ const BrokenCase kBroken[] = {
      "> 这个 | evidence 20001 | answer 20001\n  right:\n    N: 对\n  N: 多余\n  wrong:\n"
      "    N: 错\n",
      "8:3: error: under a reply with 'right:' and 'wrong:', every line belongs to one of the "
-     "two branches: expected 'right:' or 'wrong:' at column 3, or a line indented deeper "
-     "under one of them"},
+     "branches: expected 'right:', 'wrong:' or 'wrong ITEM:' at column 3, or a line indented "
+     "deeper under one of them"},
+    // A reaction of its own to a wrong card: the card must be one the reply accepts, not its
+    // answer, given once, and the cards left without one need 'wrong:'.
+    {"WrongCardUnknownItem", "x.txt",
+     "=== sheet N:2:main\nstart: character\n\nN: 证据？\n"
+     "> 这个 | evidence 10001 20001 | answer 20001\n  right:\n    N: 对\n"
+     "  wrong 19999:\n    N: 错\n  wrong:\n    N: 错\n",
+     "8:9: error: no item 19999 in the sources"},
+    {"WrongCardIsTheAnswer", "x.txt",
+     "=== sheet N:2:main\nstart: character\n\nN: 证据？\n"
+     "> 这个 | evidence 10001 20001 | answer 20001\n  right:\n    N: 对\n"
+     "  wrong 20001:\n    N: 错\n  wrong:\n    N: 错\n",
+     "8:3: error: item 20001 is this reply's answer: its branch is 'right:'; 'wrong ITEM:' is "
+     "for a wrong card"},
+    {"WrongCardNotAmongTheEvidence", "x.txt",
+     "=== sheet N:2:main\nstart: character\n\nN: 证据？\n"
+     "> 这个 | evidence 20001 | answer 20001\n  right:\n    N: 对\n"
+     "  wrong 10001:\n    N: 错\n",
+     "8:3: error: item 10001 is not among the evidence this reply accepts, so this reaction can "
+     "never be shown"},
+    {"WrongCardTwice", "x.txt",
+     "=== sheet N:2:main\nstart: character\n\nN: 证据？\n"
+     "> 这个 | evidence 10001 20001 | answer 20001\n  right:\n    N: 对\n"
+     "  wrong 10001:\n    N: 错\n  wrong 10001:\n    N: 又错\n",
+     "10:3: error: 'wrong 10001:' is given twice for one reply"},
+    {"WrongCardWithoutAReaction", "x.txt",
+     "=== sheet N:2:main\nstart: character\n\nN: 证据？\n"
+     "> 这个 | evidence 10001 20001 | answer 20001\n  right:\n    N: 对\n",
+     "5:1: error: the wrong card 10001 has no reaction: add 'wrong:' (for every wrong card "
+     "without one of its own) or 'wrong ITEM:'"},
     {"UnknownField", "x.txt", "=== item 10002\ntitle: 新\ncolour: red\n",
      "3:1: error: unknown field 'colour' in an item block (known: title, text, folder, in, "
      "unlocked)"},
@@ -359,9 +388,15 @@ TEST(StoryChecker, WarnsAboutLikelyMistakes) {
               "  right:\n    N: 对\n  wrong:\n    N: 错\n\n"
               "=== sheet N:3:chat\nstart: player\naffinity: 2\nopens: 1001\n\n> 嗨\n\n"
               "=== sheet 莫白:2:main\nstart: character\n\n莫白: 在\n\n"
-              "=== sheet N:4:main\nstart: character\nhours: 20-22\ndelay: 30\n\nN: 晚上好\n");
+              "=== sheet N:4:main\nstart: character\nhours: 20-22\ndelay: 30\n\nN: 晚上好\n\n"
+              "=== sheet N:8:main\nstart: character\nafter-article: 1001\n\nN: 证据？\n"
+              "> 这个 | evidence 10001 20001 | answer 20001\n  right:\n    N: 对\n"
+              "  wrong 10001:\n    N: 错\n  wrong:\n    N: 多余\n");
     const auto lines = CheckLines(story);
     const std::string file = story.Shown("x.txt");
+    EXPECT_TRUE(HasLine(lines, file + ":41:3: warning: 'wrong:' is never shown: every wrong card "
+                                      "this reply accepts has a reaction of its own"))
+        << ::testing::PrintToString(lines);
     EXPECT_TRUE(HasLine(lines, file + ":1:1: warning: the time-out (3 s) is shorter than the "
                                       "sheet's shortest typing time (4 s)"))
         << ::testing::PrintToString(lines);

@@ -76,6 +76,52 @@ TEST(StoryParser, RepliesBranchAndJoinBack) {
     EXPECT_EQ(d.sentences[6].answeritemid, 20002);
 }
 
+// A wrong card may have a reaction of its own; the others share 'wrong:'. Without 'wrong:' the
+// first card's reaction takes the general place.
+TEST(StoryParser, WrongCardsGetTheirOwnReactions) {
+    Diagnostics diag;
+    const auto model = ParseText(
+        "=== sheet 苏岚:2:branch\nstart: item 20001\n\n"
+        "> 你看。\n"                                                  // 0
+        "苏岚: 嗯\n"                                                  // 1
+        "> 这个 | evidence 20001 10001 10002 20002 | answer 20002\n"  // 2
+        "  right:\n    苏岚: 对\n"                                    // 3
+        "  wrong 10001:\n    苏岚: 是档案\n"                          // 4
+        "  wrong:\n    苏岚: 错\n"                                    // 5
+        "  wrong 10002：\n    苏岚: 是她\n"                           // 6
+        "苏岚: 再看看\n"                                              // 7
+        "> 再来 | evidence 20001 10001 20002 | answer 20002\n"        // 8
+        "  wrong 20001:\n    苏岚: 是截图\n"                          // 9
+        "  right:\n    苏岚: 对了\n"                                  // 10
+        "  wrong 10001:\n    苏岚: 又是档案\n"                        // 11
+        "苏岚: 会合\n",                                               // 12
+        diag);
+    ASSERT_EQ(diag.ErrorCount(), 0) << ::testing::PrintToString(diag.Lines());
+    EXPECT_EQ(diag.WarningCount(), 0) << ::testing::PrintToString(diag.Lines());
+    ASSERT_EQ(model.sheets.size(), 1u);
+    const auto& d = model.sheets[0].data;
+    EXPECT_EQ(d.schildren[2].children, (std::vector<int>{5, 3, 4, 6}));
+    EXPECT_EQ(d.sentences[2].wrongitemids, (std::vector<int>{10001, 10002}));
+    EXPECT_EQ(d.schildren[8].children, (std::vector<int>{9, 10, 11}));
+    EXPECT_EQ(d.sentences[8].wrongitemids, (std::vector<int>{10001}));
+    EXPECT_EQ(d.schildren[11].children, std::vector<int>{12});
+    struct Case {
+        int reply, card;
+        const char* next;
+    };
+    const Case cases[] = {{2, 20002, "对"},      {2, 10001, "是档案"}, {2, 10002, "是她"},
+                          {2, 20001, "错"},      {8, 20002, "对了"},   {8, 20001, "是截图"},
+                          {8, 10001, "又是档案"}};
+    for (const Case& c : cases) {
+        const auto& children = d.schildren[c.reply].children;
+        const std::size_t branch = d.sentences[c.reply].BranchFor(c.card);
+        ASSERT_LT(branch, children.size()) << c.card;
+        EXPECT_EQ(d.sentences[children[branch]].text, c.next) << c.reply << " " << c.card;
+    }
+    // Old sheets: two children and no list, as before.
+    EXPECT_TRUE(d.sentences[0].wrongitemids.empty());
+}
+
 TEST(StoryParser, LineAttributes) {
     Diagnostics diag;
     const auto model = ParseText(

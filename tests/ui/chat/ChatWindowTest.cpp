@@ -172,8 +172,9 @@ TEST_F(ChatWindowTest, TappingTheConversationLowersARaisedTableButNotAMovingOne)
     EXPECT_FLOAT_EQ(w.ReplyTable()->Rect().AnchoredPosition().y, 112);
 }
 
-// Presents card `send` of the evidence `offered` (the sheet expects 10002): the reply shown
-// next tells whether the engine took it as right (s3) or wrong (s2).
+// Presents card `send` of the evidence `offered` (the sheet expects 10002, and has a reaction of
+// its own for 10003): the line shown next tells which branch the engine took: right (s3), the
+// general wrong one (s2) or 10003's (s4).
 void ChatWindowTest::PresentEvidence(std::vector<int> offered, int send, int expectedNext,
                                      bool peeks) {
     for (int itemId : {10001, 10002, 10003, 10004, 10005}) {
@@ -185,9 +186,10 @@ void ChatWindowTest::PresentEvidence(std::vector<int> offered, int send, int exp
     SentenceData evidence = Player("你看这个。", "出示证据");
     evidence.optionalitemids = offered;
     evidence.answeritemid = 10002;
+    evidence.wrongitemids = {10003};
     const int dsid = Ds(1, 1);
-    AddSheet(Info(dsid), {Ai("证据呢？"), evidence, Ai("不对。"), Ai("对。")},
-             {{1}, {2, 3}, {}, {}});
+    AddSheet(Info(dsid), {Ai("证据呢？"), evidence, Ai("不对。"), Ai("对。"), Ai("这张看过了。")},
+             {{1}, {2, 3, 4}, {}, {}, {}});
     Start();
     chat->ShowChatWindow(1, false);
     ChatWindowView& w = Window();
@@ -228,6 +230,10 @@ TEST_F(ChatWindowTest, TheRightEvidenceTakesTheRightBranch) {
 
 TEST_F(ChatWindowTest, WrongEvidenceIsTakenTooAndMoreThanThreeCardsPeek) {
     PresentEvidence({10001, 10002, 10003, 10004, 10005}, 0, 2, true);
+}
+
+TEST_F(ChatWindowTest, AWrongCardWithAReactionOfItsOwnGetsIt) {
+    PresentEvidence({10001, 10002, 10003}, 2, 4, false);
 }
 
 TEST_F(ChatWindowTest, MoreOptionsThanSlotsOrCardsAreLeftOut) {
