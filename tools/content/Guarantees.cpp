@@ -68,6 +68,10 @@ const Guarantees::Facts& Guarantees::AtUnlock(int article) {
     return Get(Node::Unlock, article);
 }
 
+const Guarantees::Facts& Guarantees::AtCollect(int item) {
+    return Get(Node::Collect, item);
+}
+
 int Guarantees::ChapterAfter(const Facts& facts, int ownSheet) const {
     int chapter = 0;
     for (const auto& [number, dsid] : m_chapterEnds) {

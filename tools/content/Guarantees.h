@@ -38,8 +38,9 @@ public:
     // Facts that hold whenever the sheet starts, and whenever it has ended.
     const Facts& AtStart(int dsid);
     const Facts& AtEnd(int dsid);
-    // Facts that hold whenever the article unlocks.
+    // Facts that hold whenever the article unlocks, and whenever the item is collected.
     const Facts& AtUnlock(int article);
+    const Facts& AtCollect(int item);
     // The chapter a sheet or an article belongs to: the number of chapter ends (sheets that
     // close a chapter) that must have passed before it, a closing sheet being its own chapter's.
     int ChapterOfSheet(int dsid);

@@ -1,6 +1,7 @@
 #include "PaceSimulator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -16,6 +17,7 @@
 #include "Guarantees.h"
 #include "StoryChecker.h"
 #include "StoryStats.h"
+#include "core/CommonDefine.h"
 
 namespace fog::content {
 
@@ -24,6 +26,9 @@ namespace {
 constexpr int kFirstArticle = 1001;
 constexpr int kPreviewArticle = 4012;
 constexpr double kDay = 24 * 3600;
+
+using Part = PaceSimulator::Part;
+constexpr std::size_t kParts = PaceSimulator::kParts;
 
 std::string ShortName(int dsid) {
     const std::string name = StoryChecker::SheetName(dsid);
@@ -37,8 +42,15 @@ bool IsTrigger(const SheetSource& s, DSTriggerType t) {
 // One player's evening with the story.
 class Simulation {
 public:
-    Simulation(const StoryModel& model, bool fastest, const PaceSimulator::Options& options)
+    // `onlyNeeded`: the fastest player plays only what the ending depends on.
+    Simulation(const StoryModel& model, bool fastest, bool onlyNeeded,
+               const PaceSimulator::Options& options)
         : m_model(model), m_fast(fastest), m_options(options), m_facts(model) {
+        for (const auto& s : model.sheets)
+            if (s.endsStory)
+                m_ending = s.data.dsid;
+        if (onlyNeeded && m_ending != 0)
+            FindNeeded();
         if (model.tuning)
             m_config = model.tuning->config;
         for (const auto& c : model.characters) {
@@ -47,6 +59,7 @@ public:
             if (!c.state.IsAlive)
                 m_dead.insert(c.state.Id);
             m_affinity[c.state.Id] = c.state.Affability;
+            m_pauses[c.state.Id] = c.pause;
         }
         if (model.tuning)
             m_unlockList.insert(model.tuning->config.m_characterUnlockDsList.begin(),
@@ -85,11 +98,60 @@ public:
         for (const auto& s : m_model.sheets)
             if (!m_started.count(s.data.dsid))
                 m_run.neverPlayed.push_back(ShortName(s.data.dsid));
+        for (const auto& a : m_model.articles)
+            if (!m_readArticles.count(a.data.chapterid))
+                m_run.neverRead.push_back(a.data.chapterid);
         m_run.total = m_t;
+        m_run.reachedEnd = m_ending != 0 && m_finished.count(m_ending) > 0;
+        m_run.playedEverything = !m_needed;
         return m_run;
     }
 
 private:
+    // What every way to the story's end goes through (the checker's facts at the end of the
+    // sheet marked 'ends-story'), and the right cards of those conversations with what their
+    // collecting needs. Without a marked end every conversation counts as needed.
+    void FindNeeded() {
+        Guarantees::Facts needed = m_facts.AtEnd(m_ending);
+        // The article the last conversation opens is the story's last page.
+        for (const auto& s : m_model.sheets)
+            if (s.data.dsid == m_ending && s.opensArticle)
+                needed.insert(Guarantees::Of(Guarantees::Fact::ArticleFinished, s.opensArticle));
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const auto& s : m_model.sheets) {
+                if (!m_facts.Has(needed, Guarantees::Fact::SheetStarted, s.data.dsid))
+                    continue;
+                for (const auto& sentence : s.data.sentences) {
+                    const int card = sentence.answeritemid;
+                    if (card == 0 || m_facts.Has(needed, Guarantees::Fact::ItemCollected, card))
+                        continue;
+                    const auto& more = m_facts.AtCollect(card);
+                    needed.insert(more.begin(), more.end());
+                    needed.insert(Guarantees::Of(Guarantees::Fact::ItemCollected, card));
+                    grew = true;
+                }
+            }
+        }
+        m_needed = std::move(needed);
+    }
+
+    bool NeedsSheet(int dsid) const {
+        return !m_needed || m_facts.Has(*m_needed, Guarantees::Fact::SheetStarted, dsid);
+    }
+
+    // An article the way to the end goes through, or one that hides a card it needs.
+    bool NeedsArticle(const ArticleSource& a) const {
+        if (!m_needed)
+            return true;
+        using Fact = Guarantees::Fact;
+        if (m_facts.Has(*m_needed, Fact::ArticleFinished, a.data.chapterid))
+            return true;
+        return std::any_of(a.clues.begin(), a.clues.end(), [&](const ClueTag& c) {
+            return c.kind == StoryTagType::ITEM &&
+                   m_facts.Has(*m_needed, Fact::ItemCollected, c.id);
+        });
+    }
     double Clock() const { return m_options.startSecondOfDay + m_t; }
 
     bool Holds(const SheetSource& s) const {
@@ -171,14 +233,14 @@ private:
             }
             // A shake conversation waits for the player to shake the phone.
             if (dueSheet->data.edittag == 5)
-                Spend(m_fast ? 5 : 60, m_facts.ChapterOfSheet(dueSheet->data.dsid));
+                Spend(m_fast ? 5 : 60, m_facts.ChapterOfSheet(dueSheet->data.dsid), Part::Other);
             PlaySheet(*dueSheet);
             return true;
         }
         // The player reads what is open.
         for (const auto& a : m_model.articles) {
             const int id = a.data.chapterid;
-            if (m_unlockedArticles.count(id) && !m_readArticles.count(id)) {
+            if (m_unlockedArticles.count(id) && !m_readArticles.count(id) && NeedsArticle(a)) {
                 ReadArticle(a, true);
                 return true;
             }
@@ -195,9 +257,9 @@ private:
                 continue;
             if (byPlayer && (s.data.priority < 0 || !PlayerWindowOpen(s.data)))
                 continue;
-            if (!Holds(s))
+            if (!NeedsSheet(s.data.dsid) || !Holds(s))
                 continue;
-            Spend(m_fast ? 2 : 20, m_facts.ChapterOfSheet(s.data.dsid));
+            Spend(m_fast ? 2 : 20, m_facts.ChapterOfSheet(s.data.dsid), Part::Other);
             PlaySheet(s);
             return true;
         }
@@ -221,7 +283,8 @@ private:
         // A player's conversation whose hours have not begun yet.
         for (const auto& s : m_model.sheets) {
             if (!IsTrigger(s, DSTriggerType::TRI_PLAYER) || s.data.begintime < 0 ||
-                s.data.priority < 0 || !Holds(s) || PlayerWindowOpen(s.data))
+                s.data.priority < 0 || !NeedsSheet(s.data.dsid) || !Holds(s) ||
+                PlayerWindowOpen(s.data))
                 continue;
             const double now = std::fmod(Clock(), kDay);
             double at = Clock() - now + s.data.begintime * 3600.0;
@@ -236,7 +299,8 @@ private:
         return next;
     }
 
-    void Spend(double seconds, int chapter) {
+    void Spend(double seconds, int chapter, Part part) {
+        m_run.spent[static_cast<std::size_t>(part)] += seconds;
         if (m_run.chapterSeconds.size() <= static_cast<std::size_t>(chapter)) {
             m_run.chapterSeconds.resize(chapter + 1, 0.0);
             m_run.chapterWaits.resize(chapter + 1, 0.0);
@@ -253,9 +317,17 @@ private:
         return StoryStats::Hanzi(text) * 60.0 / std::max(1.0, perMinute);
     }
 
+    // The fastest player collects only the items the way to the end needs, and no term.
+    bool Wanted(const ClueTag& c) const {
+        return !m_needed || (c.kind == StoryTagType::ITEM &&
+                             m_facts.Has(*m_needed, Guarantees::Fact::ItemCollected, c.id));
+    }
+
     int Collectable(const ArticleSource& a) const {
         int n = 0;
         for (const auto& c : a.clues) {
+            if (!Wanted(c))
+                continue;
             if (c.kind == StoryTagType::ITEM) {
                 auto item =
                     std::find_if(m_model.items.begin(), m_model.items.end(),
@@ -280,6 +352,8 @@ private:
         int scans = 0;
         for (int n; (n = Collectable(a)) > 0;) {
             for (const auto& c : a.clues) {
+                if (!Wanted(c))
+                    continue;
                 if (c.kind == StoryTagType::TERM && m_unlockedTerms.count(c.id)) {
                     m_collectedTerms.insert(c.id);
                 } else if (c.kind == StoryTagType::ITEM && m_unlockedItems.count(c.id)) {
@@ -296,7 +370,9 @@ private:
         // One clue a small think, each after the think's cool-down.
         const double scanning =
             scans > 0 ? (scans - 1) * m_config.SmallThinkCD() + 2.0 * scans : 0.0;
-        Spend(first ? std::max(seconds, scanning) : seconds + scanning, chapter);
+        // While reading for the first time the player scans as they go.
+        Spend(seconds, chapter, Part::Reading);
+        Spend(first ? std::max(0.0, scanning - seconds) : scanning, chapter, Part::Scanning);
         m_readArticles.insert(id);
         TryFinish(a);
     }
@@ -367,10 +443,24 @@ private:
         const double cut = d.suspendtime >= 0 ? d.suspendtime : std::numeric_limits<double>::max();
         double elapsed = 0;
         bool cutShort = false;
+        // Where the sheet's time goes, as far as a time-out lets it.
+        std::array<double, kParts> parts{};
+        auto add = [&](Part part, double seconds) {
+            parts[static_cast<std::size_t>(part)] += std::clamp(cut - elapsed, 0.0, seconds);
+            elapsed += seconds;
+        };
         for (int i = 0; i >= 0 && i < n;) {
             const auto& sentence = d.sentences[i];
-            if (sentence.type == 1)
-                elapsed += sentence.GetDelay(m_config);
+            if (sentence.type == 1) {
+                const double delay = sentence.GetDelay(m_config);
+                // The line's delay as written and the character's pause; the compiled delay
+                // also holds the difference of their typing speed, which is typing.
+                const double written = static_cast<double>(s.sentenceSources[i].writtenDelay) +
+                                       m_pauses[d.GetCharacterId()];
+                const double pause = std::min(written, delay);
+                add(Part::Pauses, pause);
+                add(Part::Typing, delay - pause);
+            }
             if (elapsed > cut) {
                 cutShort = true;
                 break;
@@ -389,14 +479,19 @@ private:
             for (int c : children)
                 offered += d.sentences[c].optiontext.empty() ? d.sentences[c].text
                                                              : d.sentences[c].optiontext;
-            elapsed += m_fast ? 1.0 : 4.0 + ReadingSeconds(offered);
+            add(Part::Answering, m_fast ? 1.0 : 4.0 + ReadingSeconds(offered));
             if (elapsed > cut) {
                 cutShort = true;
                 break;
             }
             i = chosen;
         }
-        Spend(cutShort ? cut : elapsed, chapter);
+        const int character = d.GetCharacterId();
+        m_run.characterLines[character] += parts[static_cast<std::size_t>(Part::Pauses)] +
+                                           parts[static_cast<std::size_t>(Part::Typing)];
+        m_run.characterPauses[character] += parts[static_cast<std::size_t>(Part::Pauses)];
+        for (std::size_t k = 0; k < kParts; ++k)
+            Spend(parts[k], chapter, static_cast<Part>(k));
         m_finished.insert(d.dsid);
         if (s.opensArticle)
             m_unlockedArticles.insert(s.opensArticle);
@@ -407,12 +502,14 @@ private:
     const PaceSimulator::Options m_options;
     Guarantees m_facts;
     GameplayConfig m_config;
+    int m_ending = 0;                           // the sheet marked 'ends-story'
+    std::optional<Guarantees::Facts> m_needed;  // unset: everything is played
     double m_t = 0;
     double m_pendingWait = 0;
     std::unordered_set<int> m_started, m_finished, m_unlockedArticles, m_readArticles,
         m_finishedArticles, m_unlockedItems, m_collected, m_unlockedTerms, m_collectedTerms,
         m_unlockedCharacters, m_dead, m_unlockList;
-    std::unordered_map<int, int> m_affinity;
+    std::unordered_map<int, int> m_affinity, m_pauses;
     std::unordered_map<int, const ArticleSource*> m_itemHome, m_termHome;
     std::map<int, double> m_due;
     PaceSimulator::Run m_run;
@@ -429,7 +526,14 @@ std::string PaceSimulator::Clock(double seconds) {
 
 PaceSimulator::Run PaceSimulator::Play(const StoryModel& model, bool fastest,
                                        const Options& options) {
-    return Simulation(model, fastest, options).Play();
+    if (!fastest)
+        return Simulation(model, false, false, options).Play();
+    Run quick = Simulation(model, true, true, options).Play();
+    if (quick.reachedEnd || quick.playedEverything)
+        return quick;
+    // The end waits for more than its conditions say (an affinity gate that optional
+    // conversations open): the fastest player then plays whatever they can.
+    return Simulation(model, true, false, options).Play();
 }
 
 void PaceSimulator::Print(const StoryModel& model, const Options& options, std::ostream& out) {
@@ -457,17 +561,51 @@ void PaceSimulator::Print(const StoryModel& model, const Options& options, std::
     }
     out << fmt::format("{0:<13}{1:>9}   {2:>9}  {3:>9}   {4:>9}\n", "total", Clock(fast.total),
                        Clock(fastWaits), Clock(typical.total), Clock(typicalWaits));
-    out << fmt::format("\nWaits of {0} or more with nothing to do, typical player:\n",
-                       Clock(options.longWait));
-    for (const Wait& w : typical.waits) {
-        const long clock = std::lround(start + w.at) % 86400;
-        out << fmt::format("  at {0:02}:{1:02}  {2:>8}  until {3}\n", clock / 3600, clock / 60 % 60,
-                           Clock(w.seconds), w.before);
+    static constexpr const char* kPartNames[kParts] = {
+        "lines' delays", "typing", "answering", "reading", "scanning", "starting, shaking"};
+    out << "\nWhere the time goes  fastest     typical\n";
+    for (std::size_t k = 0; k < kParts; ++k)
+        out << fmt::format("{0:<18}{1:>9}   {2:>9}\n", kPartNames[k], Clock(fast.spent[k]),
+                           Clock(typical.spent[k]));
+    out << fmt::format("{0:<18}{1:>9}   {2:>9}\n", "waiting", Clock(fastWaits),
+                       Clock(typicalWaits));
+    out << "\nThe typical player's time with each character's lines (of it, the lines' "
+           "delays):\n";
+    for (const auto& [character, seconds] : typical.characterLines) {
+        auto pauses = typical.characterPauses.find(character);
+        // A Hanzi takes two columns of a terminal and three bytes.
+        const std::string name(CommonDefine::CharacterName(character));
+        const int columns = static_cast<int>(name.size()) - StoryStats::Hanzi(name);
+        out << fmt::format("  {0}{1:{2}}{3:>9}  ({4})\n", name, "", std::max(0, 8 - columns),
+                           Clock(seconds),
+                           Clock(pauses == typical.characterPauses.end() ? 0 : pauses->second));
+    }
+    for (const auto& [who, run] : {std::pair{"typical", &typical}, std::pair{"fastest", &fast}}) {
+        out << fmt::format("\nWaits of {0} or more with nothing to do, {1} player:\n",
+                           Clock(options.longWait), who);
+        for (const Wait& w : run->waits) {
+            const long clock = std::lround(start + w.at) % 86400;
+            out << fmt::format("  at {0:02}:{1:02}  {2:>8}  until {3}\n", clock / 3600,
+                               clock / 60 % 60, Clock(w.seconds), w.before);
+        }
     }
     if (!typical.neverPlayed.empty()) {
         out << "\nNever played by the typical player:";
         for (const auto& name : typical.neverPlayed)
             out << " " << name;
+        out << "\n";
+    }
+    if (fast.playedEverything)
+        out << "The fastest player plays every conversation they can: "
+            << (fast.reachedEnd ? "the end needs more than its conditions name (an affinity gate?)"
+                                : "no sheet is marked 'ends-story'")
+            << ".\n";
+    for (const auto& [who, run] : {std::pair{"typical", &typical}, std::pair{"fastest", &fast}}) {
+        if (run->neverRead.empty())
+            continue;
+        out << "Never read by the " << who << " player:";
+        for (int article : run->neverRead)
+            out << " " << article;
         out << "\n";
     }
     if (!fast.neverPlayed.empty()) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,7 +12,8 @@
 namespace fog::content {
 
 // Plays a story's rules on a simulated clock, as two players would: the fastest, who answers
-// at once, takes the shortest replies and skims articles for their clues, and a typical one,
+// at once, takes the shortest replies, skims articles for their clues and plays only the
+// conversations and articles the story's end depends on, and a typical one,
 // who reads everything at a stated speed, thinks before answering and takes the first reply
 // offered. Typing delays, character delays, hour windows, time-outs, small-think cool-downs
 // and reading count; the rest of the rules are simplified (one conversation at a time).
@@ -20,6 +24,16 @@ public:
         int startSecondOfDay = 20 * 3600;  // the local time the game is begun
         int longWait = 60;                 // waits at least this long are listed
     };
+    // Where a player's time goes, waits aside.
+    enum class Part {
+        Pauses,     // the lines' own delays: the character thinks, hesitates, is away
+        Typing,     // the rest of the characters' typing
+        Answering,  // reading the replies offered and choosing
+        Reading,    // articles
+        Scanning,   // small thinks waiting for their cool-down
+        Other,      // starting a conversation, shaking the phone
+    };
+    static constexpr std::size_t kParts = 6;
     struct Wait {
         double at = 0;       // seconds since the start
         double seconds = 0;  // how long
@@ -31,6 +45,15 @@ public:
         double total = 0;
         std::vector<Wait> waits;
         std::vector<std::string> neverPlayed;  // sheets this player never sees
+        std::vector<int> neverRead;            // articles this player never opens
+        std::array<double, kParts> spent{};    // by Part
+        // By character id: the time of their lines, and of it their lines' own delays.
+        std::map<int, double> characterLines, characterPauses;
+        bool reachedEnd = false;  // the sheet marked 'ends-story' was played
+        // Every conversation the player could was played: always the typical player; the
+        // fastest when the story marks no end, or when they cannot reach it with only what
+        // the end depends on.
+        bool playedEverything = false;
     };
 
     static Run Play(const StoryModel& model, bool fastest, const Options& options);
