@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "OptimisticPlay.h"
+#include "StoryCheckerNotebook.h"
 #include "Suggestion.h"
 #include "content/SheetName.h"
 #include "core/CommonDefine.h"
@@ -44,6 +45,7 @@ void StoryChecker::Check(const StoryModel& model) {
     CheckKnowledge(model, play, facts);
     CheckAffinity(model, play);
     CheckEnd(model, play);
+    StoryCheckerNotebook(m_diag).Check(model, play);
 }
 
 void StoryChecker::CheckIds(const StoryModel& model) {

@@ -123,8 +123,8 @@ TEST(ContentTool, BuildReplacesDataAndLeavesTheRestOfTheRoot) {
     const auto index = nlohmann::json::parse(ReadText(out / "data/HelpData/GameDataHelpData.json"));
     EXPECT_EQ(index.at("AITriggeredDsIdList"), nlohmann::json({65793, 66305}));
     EXPECT_EQ(index.at("UnlockDsIdChapterIdDic").at("keys"), nlohmann::json({65793}));
-    EXPECT_EQ(index.at("StoryItemInfoDic").at("keys"), nlohmann::json({10001, 20001}));
-    EXPECT_EQ(index.at("UnlcokedItemIdList"), nlohmann::json({10001}));
+    EXPECT_EQ(index.at("StoryItemInfoDic").at("keys"), nlohmann::json({10001, 20001, 20099}));
+    EXPECT_EQ(index.at("UnlcokedItemIdList"), nlohmann::json({10001, 20099}));
 }
 
 // Other build steps render into data/ (the voice clips into data/sound): a story build keeps

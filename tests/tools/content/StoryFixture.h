@@ -93,12 +93,14 @@ public:
             "CharacterUnlockDsList: 周可可:1:main\n";
         files["items.txt"] =
             "=== item 10001\ntitle: 叶秋云\nfolder: yes\nunlocked: yes\n\n"
-            "=== item 20001\ntitle: 截图\nin: 10001\n";
+            "=== item 20001\ntitle: 截图\nin: 10001\n\n"
+            // The events book needs a folder of its own, or the checker warns it stays empty.
+            "=== item 20099\ntitle: 事件\nfolder: yes\nunlocked: yes\n";
         files["terms.txt"] = "=== term 30002\ntext: 雾港七号\nunlocked: yes\n";
         files["articles.txt"] =
             "=== article 1001\ntitle: 第一篇\n\n"
             "<clue itemid=10001>叶秋云</clue>在<clue termid=30002>雾港七号</clue>上。\n"
-            "<clue itemid=\"20001\">截图</clue>\n\n"
+            "<clue itemid=\"20001\">截图</clue><clue itemid=20099>事件</clue>\n\n"
             "=== article 4012\ntitle: 预告\n\n夜航。\n";
         files["sheets.txt"] =
             "=== sheet N:1:main\nstart: character\nopens: 1001\n\n"

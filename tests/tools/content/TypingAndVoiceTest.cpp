@@ -125,7 +125,7 @@ TEST(VoiceLint, WarnsAboutLinesOutOfVoice) {
 TEST(KnowledgeLint, WarnsWhenThePlayerNamesWhatTheyHaveNotSeen) {
     StoryFixture story;
     story.Set("x.txt",
-              "=== item 20002\ntitle: 船票\nunlocked: yes\n\n"
+              "=== item 20002\ntitle: 船票\nin: 20099\nunlocked: yes\n\n"
               "=== article 2001\ntitle: 二\n\n<clue itemid=20002>票</clue>\n\n"
               "=== sheet N:2:main\nstart: character\nafter-article: 1001\nopens: 2001\n\n"
               "N: 还有事吗？\n> 船票在哪？\n> 叶秋云在哪？\nN: 读吧。\n\n"
@@ -139,7 +139,7 @@ TEST(KnowledgeLint, WarnsWhenThePlayerNamesWhatTheyHaveNotSeen) {
             warnings.push_back(l);
     EXPECT_EQ(warnings, std::vector<std::string>{
                             story.Shown("x.txt") +
-                            ":16:1: warning: the player names '船票' (item 20002), which they may "
+                            ":17:1: warning: the player names '船票' (item 20002), which they may "
                             "not have seen yet: on the way N:1:main → article 1001 → N:2:main "
                             "nothing has shown it"});
 }
