@@ -16,7 +16,7 @@ namespace {
 
 // The JSON library converts a floating number to an integer field without a range check, which
 // is undefined beyond the field's range; such texts are compared with what the library does
-// defined: nothing.
+// defined: nothing. Most fields are 32-bit, so a float beyond that range is never compared.
 bool HasFloatOutsideIntegers(const nlohmann::json& json) {
     std::vector<const nlohmann::json*> pending{&json};
     while (!pending.empty()) {
@@ -27,7 +27,7 @@ bool HasFloatOutsideIntegers(const nlohmann::json& json) {
                 pending.push_back(&child);
         } else if (value->is_number_float()) {
             const double d = value->get<double>();
-            if (!(d > -9.2e18 && d < 9.2e18))
+            if (!(d > -2147483648.0 && d < 2147483648.0))
                 return true;
         }
     }
