@@ -474,7 +474,7 @@ private:
     // Brings TARGET (or, with words, those words of its text) to the middle of the scroll view
     // that holds it.
     bool Scroll(const Command& c, std::string& why) {
-        Node* node = c.target->Find(Canvas());
+        Node* node = c.target->Find(Canvas(), true);
         if (!node) {
             why = "no such node";
             return false;

@@ -121,7 +121,7 @@ std::optional<UiTarget> UiTarget::Parse(std::string_view words, std::string& err
     return target;
 }
 
-Node* UiTarget::Find(Node& canvas) const {
+Node* UiTarget::Find(Node& canvas, bool outOfView) const {
     switch (kind) {
         case Kind::Path: {
             Node* node = &canvas;
@@ -161,13 +161,19 @@ Node* UiTarget::Find(Node& canvas) const {
             return const_cast<Node*>(firstVisible ? firstVisible : first);
         }
         case Kind::Text: {
-            // Later in tree order is drawn on top.
+            // Later in tree order is drawn on top. With `outOfView`, a text scrolled out of view
+            // is found when none is in view, so `scroll` can bring it back as a player would.
             const Node* top = nullptr;
+            const Node* hidden = nullptr;
             Walk(canvas, [&](const Node& node) {
-                if (IsVisible(node, canvas) && OwnText(node).find(text) != std::string::npos)
+                if (!node.ActiveInHierarchy() || OwnText(node).find(text) == std::string::npos)
+                    return;
+                if (IsVisible(node, canvas))
                     top = &node;
+                else if (outOfView && !hidden)
+                    hidden = &node;
             });
-            return const_cast<Node*>(top);
+            return const_cast<Node*>(top ? top : hidden);
         }
     }
     return nullptr;

@@ -34,7 +34,9 @@ struct UiTarget {
     // nullopt with `error` set when the words are no target.
     static std::optional<UiTarget> Parse(std::string_view words, std::string& error);
 
-    Node* Find(Node& canvas) const;
+    // A quoted text names the top-most visible node with it; `outOfView` also accepts one that
+    // is active but outside the canvas (scrolled away) when none is visible.
+    Node* Find(Node& canvas, bool outOfView = false) const;
 
     static bool IsVisible(const Node& node, const Node& canvas);
     // The node's rectangle in canvas units: x, y from the canvas's top-left corner, y down.

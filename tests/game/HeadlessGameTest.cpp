@@ -104,6 +104,9 @@ TEST_F(HeadlessGameTest, ScrollBringsANodeOfALongListIntoViewAndDragMovesIt) {
         item->Rect().SetPivot({0.5f, 1});
         item->Rect().SetAnchoredPosition({0, -200.0f * i});
         item->Rect().SetSizeDelta({0, 200});
+        // A row found by its text even while it is scrolled out of view.
+        if (i == 17)
+            item->AddComponent<Text>()->SetText("第十七行");
     }
     auto* scroll = list->AddComponent<ScrollRect>();
     scroll->SetContent(content);
@@ -117,9 +120,13 @@ TEST_F(HeadlessGameTest, ScrollBringsANodeOfALongListIntoViewAndDragMovesIt) {
         "expect */Content/Item[15]\n"
         "wait 0.5\n"
         "expect */Content/Item[15]\n"
+        "scroll */Content/Item[0]\n"
+        "expect no \"第十七行\"\n"
+        "scroll \"第十七行\"\n"
+        "expect \"第十七行\"\n"
         "scroll */Nothing\n");
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(output, "expect failed at 6: scroll */Nothing: no such node\n");
+    EXPECT_EQ(output, "expect failed at 10: scroll */Nothing: no such node\n");
     const float before = content->Rect().AnchoredPosition().y;
     std::tie(code, output) = m_game->RunScript("drag */List 0 300 0.2\nwait 1\n");
     EXPECT_EQ(code, 0) << output;
