@@ -66,6 +66,21 @@ SaveFiles::RejectedFile Keep(const std::string& path, SaveFiles::ReadResult resu
             continue;
         break;
     }
+    // A file that cannot be copied (a damaged disk, a full one) is moved aside instead, so the
+    // next save cannot write over it.
+    for (int n = 1; n < 100; ++n) {
+        const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+        if (Files::Exists(name))
+            continue;
+        std::string error;
+        if (Files::MoveToNew(path, name, &error)) {
+            kept.keptAs = name;
+            kept.keepError.clear();
+        } else {
+            kept.keepError += "; " + error;
+        }
+        break;
+    }
     return kept;
 }
 
@@ -76,6 +91,8 @@ std::string SaveFiles::Describe(ReadResult result, const ReadDetail& detail) {
         case ReadResult::Ok:
         case ReadResult::Missing:
             return {};
+        case ReadResult::Unreadable:
+            return "reading it fails: the disk may be damaged, or the file is not readable";
         case ReadResult::Empty:
             return "it is empty, or written with another cipher key";
         case ReadResult::NotJson:
@@ -107,6 +124,8 @@ std::string SaveFiles::StartupReport::ForPlayer() const {
     std::string text;
     for (const RejectedFile& file : rejected) {
         const char* why = file.result == ReadResult::NotAGameState ? "里面不是存档"
+                          : file.result == ReadResult::Unreadable
+                              ? "读取失败，磁盘可能已损坏，或文件不可读"
                           : file.result == ReadResult::Empty ? "文件是空的，或是用别的密钥写成的"
                                                              : "内容已损坏，或是用别的密钥写成的";
         text += "存档“" + FileName(file.path) + "”无法读取：" + why + "。";
@@ -151,7 +170,7 @@ SaveFiles::ReadResult SaveFiles::ReadSave(const std::string& path, GameState& ga
         return ReadResult::Missing;
     const auto file = Files::ReadFile(path);
     if (!file)
-        return ReadResult::Missing;
+        return ReadResult::Unreadable;
     // The file is read as text: a byte-order mark an editor put before it is not part of it.
     std::string_view text = *file;
     if (text.substr(0, 3) == "\xEF\xBB\xBF")

@@ -16,7 +16,8 @@ class GameDataManager;
 class SaveFiles {
 public:
     // How reading a save file went, in the order the checks are made.
-    enum class ReadResult { Ok, Missing, Empty, NotJson, NotAGameState };
+    // Unreadable: the file is there but reading it fails (a damaged disk, no permission).
+    enum class ReadResult { Ok, Missing, Unreadable, Empty, NotJson, NotAGameState };
     // What a read found besides its result: where a text stops being JSON, and the members
     // that took their defaults because their values had the wrong type or were out of range.
     struct ReadDetail {

@@ -19,12 +19,14 @@ namespace fog {
 namespace {
 
 // Runs the saving child with the shim preloaded and a fault; returns what it printed.
-std::string SaveUnderFault(const std::string& folder, const std::string& fault) {
+std::string SaveUnderFault(const std::string& folder, const std::string& fault,
+                           const std::string& dui = "new") {
     const std::string out = folder + "/child.out";
     // Under AddressSanitizer the shim is preloaded ahead of its runtime, which is fine here.
     const std::string command = std::string("ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=") +
                                 FOGTALK_FAULT_SHIM + " FOGTALK_FAULT=" + fault + " " +
-                                FOGTALK_FAULT_CHILD + " " + folder + " new > " + out + " 2>&1";
+                                FOGTALK_FAULT_CHILD + " " + folder + " " + dui + " > " + out +
+                                " 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 0) << fault;
     std::string text = Files::ReadFile(out).value_or("");
@@ -64,6 +66,33 @@ TEST(SaveFaultTest, TheOldSaveSurvivesEveryDiskFailureAndThePlayerIsTold) {
     }
     // Without a fault the same child saves: the failures above were the disk's.
     EXPECT_EQ(SaveUnderFault(folder.Path(), "none:EIO"), "saved");
+}
+
+// A damaged sector under the save: it cannot be read, nor copied, so start-up moves it aside
+// before the new game's first save, and tells the player where it is.
+TEST(SaveFaultTest, ASaveThatCannotBeReadIsMovedAsideNotWrittenOver) {
+    test::MountFixtures();
+    test::ScopedDataFolder folder;
+    GameState old;
+    old.dui = "old";
+    ASSERT_TRUE(SaveFiles::SavePlyaerData(old));
+    const std::string before = Files::ReadFile(CommonDefine::SAVE_PATH()).value();
+
+    const std::string said = SaveUnderFault(folder.Path(), "read:EIO", "start");
+    EXPECT_NE(said.find("存档“FogtalkSave”无法读取：读取失败"), std::string::npos) << said;
+    EXPECT_NE(said.find("不会被覆盖"), std::string::npos) << said;
+    EXPECT_EQ(said.substr(said.rfind('\n') + 1), "saved") << said;
+    std::string kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("FogtalkSave.unreadable-", 0) == 0)
+            kept = entry.path().string();
+    }
+    ASSERT_FALSE(kept.empty()) << said;
+    EXPECT_EQ(Files::ReadFile(kept), before);
+    GameState now;
+    ASSERT_EQ(SaveFiles::ReadSave(CommonDefine::SAVE_PATH(), now), SaveFiles::ReadResult::Ok);
+    EXPECT_EQ(now.dui, "start");
 }
 
 TEST(SaveFaultTest, AVanishedDataFolderComesBackAndAFileInItsPlaceIsTold) {

@@ -152,6 +152,11 @@ int Load(const Options& options, std::ostream& out, std::ostream& err) {
             return 0;
         case SaveFiles::ReadResult::Missing:
             throw Failure{"cannot read " + path + ": no such file or not readable"};
+        case SaveFiles::ReadResult::Unreadable:
+            throw Failure{"cannot read " + path +
+                          ": reading it fails (a damaged disk, or no "
+                          "permission)" +
+                          kept};
         case SaveFiles::ReadResult::Empty:
             throw Failure{path + " is empty" + kept};
         case SaveFiles::ReadResult::NotAGameState:

@@ -131,6 +131,24 @@ bool Files::CopyToNew(const std::string& from, const std::string& to, std::strin
     return written;
 }
 
+bool Files::MoveToNew(const std::string& from, const std::string& to, std::string* error) {
+    // A hard link refuses an existing name where a rename would replace it.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        if (::unlink(from.c_str()) == 0)
+            return true;
+        ::unlink(to.c_str());
+        return Fail(error, "cannot move " + from);
+    }
+    if (errno == EEXIST)
+        return Fail(error, to + " exists");
+    // Folders that have no hard links: rename, having made sure the name is free.
+    if (Exists(to))
+        return Fail(error, to + " exists");
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return Fail(error, "cannot move " + from + " to " + to);
+    return true;
+}
+
 bool Files::WriteFileAtomic(const std::string& linkOrPath, std::string_view bytes,
                             std::string* error) {
     // Renaming over a link would replace the link and leave the file it names stale.

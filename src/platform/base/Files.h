@@ -25,6 +25,10 @@ public:
     // Copies a file to a new path; never replaces an existing file (false then).
     static bool CopyToNew(const std::string& from, const std::string& to,
                           std::string* error = nullptr);
+    // Gives a file a new name in its folder without reading it; never replaces an existing
+    // file (false then).
+    static bool MoveToNew(const std::string& from, const std::string& to,
+                          std::string* error = nullptr);
 
     // The file a path finally names once symbolic links are followed (the path itself when it
     // is no link; a dangling link gives the path it points to).

@@ -1,5 +1,7 @@
 // Saves once into a data folder and says how it went: "saved", or "failed: <why>" as the
-// player is told it. The fault test runs it with the disk made to fail.
+// player is told it. With "start" it first reads the saves as start-up does and prints what the
+// player is told, then saves a new game over them as the game soon would. The fault test runs
+// it with the disk made to fail.
 #include <cstdio>
 #include <string>
 
@@ -23,6 +25,11 @@ int main(int argc, char** argv) {
                                 [&](const std::string& why) { told = why; });
     fog::GameState state;
     state.dui = argv[2];
+    if (state.dui == "start") {
+        fog::GameState read;
+        fog::SaveFiles::ReadAtStartUp(read);
+        std::printf("%s\n", fog::SaveFiles::LastStartup().ForPlayer().c_str());
+    }
     const bool saved = fog::SaveFiles::SavePlyaerData(state);
     std::printf("%s\n", saved ? "saved" : ("failed: " + told).c_str());
     return 0;

@@ -1,5 +1,6 @@
 /* Preloaded into a saving process to make the disk fail the way real disks do. FOGTALK_FAULT
- * names one call and its error: "write:ENOSPC", "fsync:EIO", "rename:EIO", "open:EROFS". Only
+ * names one call and its error: "write:ENOSPC", "fsync:EIO", "rename:EIO", "open:EROFS",
+ * "read:EIO" (a damaged sector under the save). Only
  * calls on paths (or descriptors of files) whose name contains "Fogtalk" fail. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -47,6 +48,17 @@ ssize_t write(int fd, const void* buf, size_t count) {
     if (!real)
         real = (ssize_t(*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
     if (Faulted("write") && OursFd(fd)) {
+        errno = FaultErrno();
+        return -1;
+    }
+    return real(fd, buf, count);
+}
+
+ssize_t read(int fd, void* buf, size_t count) {
+    static ssize_t (*real)(int, void*, size_t);
+    if (!real)
+        real = (ssize_t(*)(int, void*, size_t))dlsym(RTLD_NEXT, "read");
+    if (Faulted("read") && OursFd(fd)) {
         errno = FaultErrno();
         return -1;
     }
