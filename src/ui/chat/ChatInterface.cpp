@@ -131,7 +131,11 @@ void ChatInterface::ReceiveNewDsMsg(const SentenceData& sentence, int characterI
         m_contactWin->Show();
     } else if (IsChatingWith(characterId)) {
         m_chatWin->ReceiveNewChatMsg(sentence);
-        UpdateShell();
+        // Only the title changes back from "typing": the line may have opened the unlock view,
+        // which keeps the return button hidden until it closes.
+        SetTitle(std::string(CommonDefine::CharacterName(characterId)));
+        if (GameplayManager* gm = GameplayManager::Instance(); gm && gm->ChatMgr)
+            gm->ChatMgr->PlayerHasReadAllMsg(characterId);
     }
 }
 
