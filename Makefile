@@ -48,11 +48,11 @@ sanitize: deps
 
 # The loaders, the rules and the save tool under the sanitizers: what CI runs besides make test.
 SANITIZE_QUICK_TARGETS = core_tests content_tests state_tests rules_tests platform_base_tests \
-	save_tool_tests save_loader_replay envelope_replay content_records_replay save_fault_child \
-	save_fault_shim
+	save_tool_tests save_loader_replay envelope_replay content_records_replay story_parser_replay \
+	save_fault_child save_fault_shim
 sanitize-quick: deps
 	JOBS=$(JOBS) SANITIZE_TARGETS="$(SANITIZE_QUICK_TARGETS)" \
-	SANITIZE_TESTS="^(CoreTest|Cipher|Encrypt|Containers|Utils|Content|Chapter|DialogSheet|Sentence|IdLayout|GameData|GameplayConfig|Fixture|GameState|NewGame|UserId|ChatState|SaveFiles|SaveCrash|SaveRecovery|SaveFault|DeviceId|Rules|Chat|Character|GameEvent|Guide|Item|Player|Story|Pace|Messenger|Logger|Timer|Clock|Resources|DataFolder|Files|SaveTool|FuzzReplay\.(save_loader|envelope|content_records))" \
+	SANITIZE_TESTS="^(CoreTest|Cipher|Encrypt|Containers|Utils|Content|Chapter|DialogSheet|Sentence|IdLayout|GameData|GameplayConfig|Fixture|GameState|NewGame|UserId|ChatState|SaveFiles|SaveCrash|SaveRecovery|SaveFault|DeviceId|Rules|Chat|Character|GameEvent|Guide|Item|Player|Story|Pace|Messenger|Logger|Timer|Clock|Resources|DataFolder|Files|SaveTool|FuzzReplay\.(save_loader|envelope|content_records|story_parser))" \
 	./scripts/sanitize.sh
 
 # Every loader's fuzz target for FUZZ_SECONDS each (clang, build-fuzz).

@@ -42,9 +42,11 @@ for target in "${targets[@]}"; do
   for dir in "tests/fuzz/corpus/$name" "tests/fuzz/regressions/$name"; do
     [ -d "$dir" ] && seeds+=("$dir")
   done
-  [ "$name" = story_parser ] && seeds+=(assets/story)
   dict=()
-  case "$name" in story_parser) ;; *) dict=(-dict=tests/fuzz/dict/json.dict) ;; esac
+  case "$name" in
+    story_parser) dict=(-dict=tests/fuzz/dict/story.dict) ;;
+    *) dict=(-dict=tests/fuzz/dict/json.dict) ;;
+  esac
   echo "== $name: ${seconds}s"
   if ! "$binary" "$corpus" "${seeds[@]}" "${dict[@]}" -max_total_time="$seconds" -max_len="$max_len" \
       -jobs="$jobs" -workers="$jobs" -artifact_prefix="$crashes/" -print_final_stats=1 \
