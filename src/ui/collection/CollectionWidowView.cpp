@@ -1,5 +1,7 @@
 #include "ui/collection/CollectionWidowView.h"
 
+#include <algorithm>
+
 #include "content/ItemData.h"
 #include "core/EventNames.h"
 #include "platform/base/Logger.h"
@@ -184,7 +186,11 @@ void CollectionWidowView::UpdateItemsView() {
     if (items == nullptr || gm == nullptr)
         return;
     items->GetCollectedItemList(m_helpList);
-    int k = 0;
+    // The order is built first and then laid down behind the hidden cards: a position counted
+    // while cards still move, or among other files' hidden cards, puts a card in the wrong band.
+    std::vector<CollectionItemCardView*> unread;
+    std::vector<CollectionItemCardView*> startable;
+    std::vector<CollectionItemCardView*> rest;
     for (int itemId : m_helpList) {
         CollectionItemCardView* card = Card(itemId);
         if (card == nullptr)
@@ -197,16 +203,20 @@ void CollectionWidowView::UpdateItemsView() {
             card->Hide();
             continue;
         }
-        Node& node = card->GetNode();
         if (items->IsItemUnread(itemId))
-            node.SetAsFirstSibling();
+            unread.push_back(card);
         else if (gm->CanItemTriggerNewDs(itemId))
-            node.SetSiblingIndex(k);
+            startable.push_back(card);
         else
-            node.SetAsLastSibling();
+            rest.push_back(card);
         card->Show();
-        ++k;
     }
+    std::reverse(unread.begin(), unread.end());  // the newest unread card on top
+    for (const auto* band : {&unread, &startable, &rest}) {
+        for (CollectionItemCardView* card : *band)
+            card->GetNode().SetAsLastSibling();
+    }
+    const std::size_t k = unread.size() + startable.size() + rest.size();
     if (m_emptyHint)
         m_emptyHint->SetActive(k == 0);
     CollectionInterface* view = Interface();

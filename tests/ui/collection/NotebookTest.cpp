@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "content/DialogSheetData.h"
 #include "platform/prefab/TemplateLibrary.h"
 #include "platform/prefab/ViewBinder.h"
@@ -98,26 +102,38 @@ TEST_F(NotebookTest, AnEmptyBookSaysSoInTheMiddleOfTheDesk) {
     EXPECT_NEAR(hint->Rect().WorldPosition().x, 0.0f, 0.01f);
 }
 
-TEST_F(NotebookTest, CardsComeUnreadFirstThenStartableThenTheRest) {
-    game.CollectRead(10002);
-    game.CollectRead(20003);  // nobody to raise it with
-    game.CollectRead(20002);  // 苏岚 can be asked about it
-    game.Collect(20010);      // not read yet
-    game.Collect(20011);
-    game.CollectRead(20012);
+struct CardOrderCase {
+    const char* name;
+    std::vector<int> collected;  // read unless listed in `unread`
+    std::vector<int> unread;
+    ItemType book;
+    int file;                // the row the book opens on
+    std::vector<int> order;  // the cards shown, top to bottom
+};
+
+void PrintTo(const CardOrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CardOrderTest : public NotebookTest, public ::testing::WithParamInterface<CardOrderCase> {};
+
+// New cards first (the newest on top), then those that open a conversation, then the rest.
+TEST_P(CardOrderTest, CardsComeUnreadFirstThenStartableThenTheRest) {
+    const CardOrderCase& c = GetParam();
+    for (int itemId : c.collected) {
+        game.Collect(itemId);
+        if (std::find(c.unread.begin(), c.unread.end(), itemId) == c.unread.end())
+            game.Items().ReadItem(itemId);
+    }
     game.ShowTab(MainInterfaceType::Collection);
-    OpenBook(ItemType::ITEM_CHARACTER);
-    ASSERT_EQ(game.Window().CurrentFileItemId(), 10002);
-    const std::vector<int> order = ShownCards(game.Window());
-    ASSERT_EQ(order.size(), 6u);
-    // New cards first (the newest on top), then the one that opens a conversation.
-    EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + 3),
-              (std::vector<int>{20011, 20010, 20002}));
-    EXPECT_TRUE(game.Window().Card(20010)->IsNew());
-    EXPECT_FALSE(game.Window().Card(20002)->IsNew());
+    OpenBook(c.book);
+    ASSERT_EQ(game.Window().CurrentFileItemId(), c.file);
+    EXPECT_EQ(ShownCards(game.Window()), c.order);
+    for (int itemId : c.order)
+        EXPECT_EQ(game.Window().Card(itemId)->IsNew(), game.Items().IsItemUnread(itemId));
 
     // A card's paper and pin are drawn once: leaving and coming back keeps them.
-    CollectionItemCardView* card = game.Window().Card(20003);
+    CollectionItemCardView* card = game.Window().Card(c.order.back());
     const Vector2 pin = card->PinPosition();
     const int paper = card->BackgroundIndex();
     EXPECT_GE(pin.x, CollectionItemCardView::kPinMinX);
@@ -126,9 +142,30 @@ TEST_F(NotebookTest, CardsComeUnreadFirstThenStartableThenTheRest) {
     EXPECT_LE(pin.y, CollectionItemCardView::kPinMaxY);
     game.ShowTab(MainInterfaceType::Chat);
     game.ShowTab(MainInterfaceType::Collection);
+    EXPECT_EQ(ShownCards(game.Window()), c.order);
     EXPECT_EQ(card->PinPosition(), pin);
     EXPECT_EQ(card->BackgroundIndex(), paper);
 }
+
+// 20002 can be raised with 苏岚, 20001 and 20005 with N; 10001, 10002, 20003 and the fillers
+// with nobody.
+INSTANTIATE_TEST_SUITE_P(
+    Files, CardOrderTest,
+    ::testing::Values(CardOrderCase{"Mixed",
+                                    {10002, 20003, 20002, 20010, 20011, 20012},
+                                    {20010, 20011},
+                                    ItemType::ITEM_CHARACTER,
+                                    10002,
+                                    {20011, 20010, 20002, 10002, 20003, 20012}},
+                      // No other file's cards lie among these: a plain folder card walked first
+                      // must still end up below the cards that can start a conversation.
+                      CardOrderCase{"FewCards",
+                                    {10001, 20001, 20005},
+                                    {},
+                                    ItemType::ITEM_CHARACTER,
+                                    10001,
+                                    {20001, 20005, 10001}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NotebookTest, FileWithNewsFloatsToTheTopAndReadingItClearsTheDots) {
     game.CollectRead(10001);
