@@ -10,9 +10,19 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "services/PlayerSettings.h"
 #include "ui/shell/CommonWindowMgr.h"
 
 namespace fog {
+
+namespace {
+
+// Under reduced motion the panel is simply there, and simply gone.
+float SlideTime() {
+    return PlayerSettings::Instance().Get().reducedMotion ? 0.0f : GuideWindow::kSlideTime;
+}
+
+}  // namespace
 
 void GuideWindow::Awake() {
     ViewBinder bind(GetNode());
@@ -43,7 +53,7 @@ void GuideWindow::Show(const GuideDataListItem& item) {
     if (m_panel) {
         NodeTweens::Kill(*m_panel);
         m_panel->Rect().SetAnchoredPosition({kPanelOutX, static_cast<float>(item.PanelY)});
-        NodeTweens::MoveAnchoredX(*m_panel, static_cast<float>(item.PanelX), kSlideTime);
+        NodeTweens::MoveAnchoredX(*m_panel, static_cast<float>(item.PanelX), SlideTime());
     }
 }
 
@@ -66,7 +76,7 @@ void GuideWindow::Show(const GuideDataListItem& item, const Vector3& worldPos) {
         RectTransform& panel = m_panel->Rect();
         const float x = kPanelLeftX + panel.Width() * panel.Pivot().x;
         panel.SetLocalPosition({kPanelOutX, local.y + kPanelAboveSpot, 0});
-        NodeTweens::MoveAnchoredX(*m_panel, x, kSlideTime);
+        NodeTweens::MoveAnchoredX(*m_panel, x, SlideTime());
     }
 }
 
@@ -85,7 +95,7 @@ void GuideWindow::Hide() {
     }
     NodeTweens::Kill(*m_panel);
     // The tween dies with the panel, so the completion never outlives the window.
-    NodeTweens::MoveAnchoredX(*m_panel, kPanelOutX, kSlideTime).OnComplete(finish);
+    NodeTweens::MoveAnchoredX(*m_panel, kPanelOutX, SlideTime()).OnComplete(finish);
 }
 
 }  // namespace fog

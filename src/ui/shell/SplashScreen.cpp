@@ -9,6 +9,7 @@
 #include "platform/widgets/Text.h"
 #include "rules/GameplayManager.h"
 #include "services/AudioManager.h"
+#include "services/PlayerSettings.h"
 
 namespace fog {
 
@@ -91,9 +92,15 @@ void SplashScreen::ShowSplash() {
 void SplashScreen::PlayTextEffect() {
     if (!textUGUI || !m_tips)
         return;
+    textUGUI->SetText(m_tips->GetText());
+    // Under reduced motion the cover text is simply there, and its echo neither grows nor fades.
+    if (PlayerSettings::Instance().Get().reducedMotion) {
+        m_tips->SetAlpha(1);
+        textUGUI->SetAlpha(0);
+        return;
+    }
     m_tips->SetAlpha(0);
     NodeTweens::Fade(*m_tips, 1.0f, 1.2f);
-    textUGUI->SetText(m_tips->GetText());
     Node& echo = textUGUI->GetNode();
     echo.Rect().SetLocalPosition(m_tips->Rect().LocalPosition());
     echo.Rect().SetLocalScale(1.0f);

@@ -1,12 +1,11 @@
 #include "ui/story/StoryArticleView.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "content/ChapterDescManager.h"
+#include "content/ContentText.h"
 #include "content/StoryData.h"
 #include "core/EventNames.h"
-#include "core/Utils.h"
 #include "platform/base/Logger.h"
 #include "platform/base/Random.h"
 #include "platform/motion/NodeTweens.h"
@@ -264,12 +263,11 @@ void StoryArticleView::Load(int chapterId, int itemId, bool showHint) {
 
     StoryData data;
     if (const StoryBasicContent* info = gm.StoryMgr->GetBasicStoryInfo(chapterId)) {
-        const std::string text = Utils::GetJsonFileText(StoryData::ContentPathOf(info->path));
-        try {
-            data = nlohmann::json::parse(text).get<StoryData>();
-        } catch (const nlohmann::json::exception&) {
+        // Read as every content text is: a number no field can take refuses the text.
+        if (auto read = ContentText::Load<StoryData>(StoryData::ContentPathOf(info->path)))
+            data = std::move(*read);
+        else
             Logger::Error("STORY", "Article {0} cannot be read", chapterId);
-        }
     }
     const int type = StoryData::GetChapterTypeID(chapterId);
     if (m_title)
@@ -603,7 +601,9 @@ void StoryArticleView::UpdateTipThinkBtnState() {
 
 void StoryArticleView::UpdateClueTipState() {
     const int n = Gm().GetHideItemCountByChapterId(m_chapterId);
-    if (m_tempClueCount != 0 && n != m_tempClueCount) {
+    // Under reduced motion the count simply changes: no shake, no sparks.
+    if (m_tempClueCount != 0 && n != m_tempClueCount &&
+        !PlayerSettings::Instance().Get().reducedMotion) {
         PlayClueTipsEffect(n);
     } else {
         SetActive(m_clueTipObj, n > 0);

@@ -13,6 +13,7 @@
 #include "rules/GameplayManager.h"
 #include "rules/ItemStateManager.h"
 #include "rules/PlayerStateManager.h"
+#include "services/PlayerSettings.h"
 #include "ui/shell/UIRoot.h"
 #include "ui/story/StoryArticleView.h"
 #include "ui/story/StoryAudio.h"
@@ -151,6 +152,9 @@ void StoryArticleView::ScanItemsAndTerms(const std::vector<int>& found) {
 }
 
 void StoryArticleView::CreateTermScannedEffect(int linkIndex) {
+    // The flash only grows and fades; under reduced motion the term's new ink is enough.
+    if (PlayerSettings::Instance().Get().reducedMotion)
+        return;
     const StoryLinkInfo& link = m_links->storyInfo[linkIndex];
     std::vector<StoryLinkSegment> segments;
     link.GetSegments(segments);

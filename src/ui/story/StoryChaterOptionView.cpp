@@ -9,6 +9,7 @@
 #include "platform/widgets/Text.h"
 #include "rules/GameplayManager.h"
 #include "rules/StoryStateManager.h"
+#include "services/PlayerSettings.h"
 #include "ui/story/StoryInterface.h"
 
 namespace fog {
@@ -66,7 +67,8 @@ void StoryChaterOptionView::OnClick() {
             story->ShowSectionView(ChaterType);
         return;
     }
-    if (m_bShake || !m_lockImage)
+    // Under reduced motion the lock stays still.
+    if (m_bShake || !m_lockImage || PlayerSettings::Instance().Get().reducedMotion)
         return;
     m_bShake = true;
     Node& lock = m_lockImage->GetNode();

@@ -12,6 +12,7 @@
 #include "platform/widgets/Graphic.h"
 #include "platform/widgets/Material.h"
 #include "platform/widgets/ParticleSystem.h"
+#include "services/PlayerSettings.h"
 #include "ui/shell/UIRoot.h"
 #include "ui/story/StoryAudio.h"
 
@@ -56,12 +57,20 @@ void StoryScannedItemEffect::OnClick() {
 float StoryScannedItemEffect::Explode() {
     if (m_btn)
         m_btn->SetInteractable(false);
-    if (m_explodeEffect) {
+    // Under reduced motion nothing bursts and no light flies: the marker simply goes.
+    const bool still = PlayerSettings::Instance().Get().reducedMotion;
+    if (m_explodeEffect && !still) {
         m_explodeEffect->Clear();
         m_explodeEffect->Play();
     }
     if (m_lightObj)
         m_lightObj->SetActive(false);
+    if (still) {
+        if (m_index == 0)
+            StoryAudio::PlaySound(kCollectSound);
+        m_tasks.AtEndOfFrame([this] { ReturnToPool(); });
+        return 0.0f;
+    }
     if (m_index != 0) {
         // The later lines only burst; they go back to the pool once the burst is over.
         m_tasks.After(kAfterFlight, [this] { ReturnToPool(); });

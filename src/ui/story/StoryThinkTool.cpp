@@ -7,6 +7,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/ParticleSystem.h"
+#include "services/PlayerSettings.h"
 
 namespace fog {
 
@@ -45,7 +46,8 @@ void StoryThinkTool::SetState(State state) {
     switch (state) {
         case State::On:
             SetPressable(true);
-            if (m_particle)
+            // An armed tool does not bubble under reduced motion; its sound still tells.
+            if (m_particle && !PlayerSettings::Instance().Get().reducedMotion)
                 m_particle->Play();
             StopSound();
             m_sd = StoryAudio::PlaySound(kArmedSound);

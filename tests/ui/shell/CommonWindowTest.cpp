@@ -8,6 +8,7 @@
 #include "core/EventNames.h"
 #include "platform/widgets/Image.h"
 #include "rules/GuideDataManager.h"
+#include "services/PlayerSettings.h"
 #include "ui/shell/CommonWindow.h"
 #include "ui/shell/CommonWindowMgr.h"
 #include "ui/shell/GuideWindow.h"
@@ -24,6 +25,10 @@ protected:
         mgr = CommonWindowMgr::Instance();
         ASSERT_NE(mgr, nullptr);
         driver->Frames(1);
+    }
+    void TearDown() override {
+        PlayerSettings::Instance().Reset();
+        test::ShellFixture::TearDown();
     }
     // Taps a button of the open message or confirmation window by name.
     bool TapCommon(const std::string& templateName, const char* button) {
@@ -200,6 +205,23 @@ TEST_F(CommonWindowTest, AGuideSlidesInAndCountsAsShowingUntilItsSlideOutEnds) {
     EXPECT_EQ(mgr->OpenGuideWin(), nullptr);
     EXPECT_EQ(hides, 1);
     Messenger::RemoveListener(EventNames::MSG_HIDE_GUIDE, id);
+}
+
+TEST_F(CommonWindowTest, UnderReducedMotionAGuideIsThereAndGoneAtOnce) {
+    PlayerSettings::Instance().SetReducedMotion(true);
+    GuideDataListItem item;
+    item.Id = 3;
+    item.PanelX = 0;
+    item.PanelY = -360;
+    item.TipText = "文中加粗的词是关键词。";
+    mgr->ShowGuideWin(item);
+    driver->Frames(1);
+    EXPECT_EQ(driver->Find("UIRoot/Windows/GuideWindow/Panel")->Rect().AnchoredPosition(),
+              (Vector2{0, -360}));
+    ASSERT_TRUE(driver->Tap("UIRoot/Windows/GuideWindow/Panel/Ok"));
+    driver->Frames(1);
+    EXPECT_FALSE(mgr->IsGuideWinShowing());
+    EXPECT_EQ(mgr->OpenGuideWin(), nullptr);
 }
 
 TEST_F(CommonWindowTest, AGuideRequestedDuringTheSlideOutIsNotShown) {

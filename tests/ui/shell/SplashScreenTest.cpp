@@ -5,6 +5,7 @@
 #include "platform/runtime/SceneRegistry.h"
 #include "platform/scene/Node.h"
 #include "platform/widgets/Text.h"
+#include "services/PlayerSettings.h"
 #include "ui/shell/SplashScreen.h"
 
 namespace fog {
@@ -18,6 +19,7 @@ protected:
     }
     void TearDown() override {
         SceneRegistry::Register(SplashScreen::kMainScene, [](Node&) {});
+        PlayerSettings::Instance().Reset();
         test::ShellFixture::TearDown();
     }
     int mainBuilt = 0;
@@ -77,6 +79,24 @@ TEST_F(SplashScreenTest, TheCoverTextFadesInWhileItsEchoGrowsAndFades) {
     EXPECT_FLOAT_EQ(cover->Alpha(), 1.0f);
     EXPECT_FLOAT_EQ(echo->GetComponent<Text>()->Alpha(), 0.0f);
     EXPECT_FLOAT_EQ(echo->Rect().LocalScale().x, 1.1f);
+}
+
+TEST_F(SplashScreenTest, UnderReducedMotionTheCoverTextIsSimplyThereWithoutItsEcho) {
+    PlayerSettings::Instance().SetReducedMotion(true);
+    Gm().State().Player.coverText.Text = "很高兴认识你们。";
+    SplashScreen* splash = SplashScreen::Create(Root());
+    auto* cover = splash->GetNode().Find("Splash/Cover")->GetComponent<Text>();
+    Node* echo = splash->GetNode().Find("Splash/Echo");
+    // Just after the effect would start, halfway through it, and after it would have ended.
+    double at = 0;
+    for (double step : {4.6, 0.2, 1.1}) {
+        at += step;
+        SCOPED_TRACE(at);
+        driver->Seconds(step);
+        EXPECT_FLOAT_EQ(cover->Alpha(), 1.0f);
+        EXPECT_FLOAT_EQ(echo->GetComponent<Text>()->Alpha(), 0.0f);
+        EXPECT_FLOAT_EQ(echo->Rect().LocalScale().x, 1.0f);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/widgets/Animator.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
+#include "platform/widgets/ParticleSystem.h"
 #include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Text.h"
 #include "rules/GameplayManager.h"
@@ -24,6 +25,8 @@
 #include "ui/shell/NavWinView.h"
 #include "ui/shell/UIRoot.h"
 #include "ui/story/StoryArticleView.h"
+#include "ui/story/StoryChapterView.h"
+#include "ui/story/StoryChaterOptionView.h"
 #include "ui/story/StoryInterface.h"
 #include "ui/story/StoryLinkText.h"
 #include "ui/story/StoryScannedItemEffect.h"
@@ -40,12 +43,14 @@ protected:
     ItemStateManager& Items() { return *GameplayManager::Instance()->ItemMgr; }
     PlayerStateManager& Player() { return *GameplayManager::Instance()->PlayerMgr; }
     StoryStateManager& Stories() { return *GameplayManager::Instance()->StoryMgr; }
-    static int ActiveLights(const Node& node) {
-        int n = node.Name() == "effect_11_light02" && node.ActiveInHierarchy() ? 1 : 0;
+    // The nodes of that name shown under `node`.
+    static int ActiveNamed(const Node& node, const std::string& name) {
+        int n = node.Name() == name && node.ActiveInHierarchy() ? 1 : 0;
         for (Node* child : node.Children())
-            n += ActiveLights(*child);
+            n += ActiveNamed(*child, name);
         return n;
     }
+    static int ActiveLights(const Node& node) { return ActiveNamed(node, "effect_11_light02"); }
     bool HasSound(const std::vector<std::string>& log, const std::string& line) {
         return std::find(log.begin(), log.end(), line) != log.end();
     }
@@ -365,6 +370,67 @@ TEST_F(StorySettingsTest, UnderReducedMotionTheRippleIsAPlainHighlight) {
     EXPECT_EQ(ring->GetComponent<Animator>()->CurrentState(), "Still");
     Wait(0.4);
     EXPECT_FLOAT_EQ(ring->Rect().LocalScale().x, 1.0f);
+}
+
+// Under reduced motion nothing else in the story tab shakes, sparkles or fades either: a
+// locked chapter's lock stays still, an armed tool does not bubble, a found term does not
+// flash, the hidden-clue counter simply changes its number, and a collected clue goes without
+// a burst or a light flying to the notebook.
+TEST_F(StorySettingsTest, UnderReducedMotionNothingShakesSparklesOrFades) {
+    PlayerSettings::Instance().SetReducedMotion(true);
+    Node& root = game->GetApp().Root();
+    ASSERT_TRUE(Tap("*/Toggles/Story"));
+    StoryChaterOptionView& locked = *Story().ChapterView()->Options()[1];
+    ASSERT_TRUE(locked.IsLocked());
+    ASSERT_TRUE(Tap(locked.GetNode()));
+    Wait(0.2);
+    EXPECT_FALSE(locked.IsShaking());
+    EXPECT_FLOAT_EQ(locked.LockImage()->GetNode().Rect().LocalRotationZ(), 0.0f);
+
+    OpenArticle(1001);
+    AudioManager::TakeRequestLog();
+    ASSERT_TRUE(Tap("*/Tools/Small/Btn"));
+    EXPECT_TRUE(HasSound(AudioManager::TakeRequestLog(), "sound Bubbles-Water"));
+    EXPECT_FALSE(game->Find("*/Tools/Small/Particles")->GetComponent<ParticleSystem>()->IsAlive());
+    ASSERT_EQ(Items().GetTermState(30002), ItemAndTermState::UNLOCKED);
+    auto [code, out] = game->RunScript("tap */Body \"雾港\"\n");
+    ASSERT_EQ(code, 0) << out;
+    Wait(0.9);
+    ASSERT_EQ(Items().GetTermState(30002), ItemAndTermState::SCANNED);
+    EXPECT_EQ(ActiveNamed(root, StoryArticleView::kTermFlash), 0);
+
+    Node* counter = game->Find("*/StoryArticleView/ClueTip");
+    Text* count = counter->Find("Count")->GetComponent<Text>();
+    const int hidden = GameplayManager::Instance()->GetHideItemCountByChapterId(1001);
+    ASSERT_EQ(count->GetText(), std::to_string(hidden));
+    Items().ScanItem(20002);
+    Items().CollectItem(20002);
+    Wait(0.1);
+    EXPECT_EQ(count->GetText(), std::to_string(hidden - 1));
+    EXPECT_FLOAT_EQ(counter->Rect().LocalRotationZ(), 0.0f);
+    EXPECT_EQ(ActiveNamed(root, StoryArticleView::kCounterEffect), 0);
+
+    Items().ScanItem(20003);
+    Wait(0.1);
+    std::vector<StoryScannedItemEffect*> markers;
+    for (StoryScannedItemEffect* m : Reader().ActiveMarkers()) {
+        if (m->ItemId() == 20003)
+            markers.push_back(m);
+    }
+    ASSERT_EQ(markers.size(), 2u);
+    ASSERT_EQ(markers[0]->Index(), 0);
+    AudioManager::TakeRequestLog();
+    ASSERT_TRUE(Tap(markers[0]->GetNode()));
+    EXPECT_EQ(Items().GetItemState(20003), ItemAndTermState::COLLECTED);
+    EXPECT_TRUE(HasSound(AudioManager::TakeRequestLog(), "sound Blood-Stab"));
+    EXPECT_EQ(ActiveLights(root), 0);
+    EXPECT_FALSE(game->IsVisible("UIRoot/Mask"));
+    for (StoryScannedItemEffect* marker : markers) {
+        EXPECT_FALSE(marker->GetNode().Find("Burst")->GetComponent<ParticleSystem>()->IsAlive());
+    }
+    Wait(0.1);
+    for (StoryScannedItemEffect* marker : markers)
+        EXPECT_FALSE(ViewPools::IsSpawned(kPool, &marker->GetNode()));
 }
 
 }  // namespace
