@@ -3,6 +3,7 @@
 #include "platform/prefab/ViewBinder.h"
 #include "platform/runtime/App.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/Text.h"
 #include "rules/GameplayManager.h"
 #include "rules/PlayerStateManager.h"
 #include "ui/shell/CommonWindowMgr.h"
@@ -11,6 +12,10 @@ namespace fog {
 
 void QuitWindow::Awake() {
     ViewBinder bind(GetNode());
+    // After a restore nothing is saved until the game ends: the usual promise would be false.
+    GameplayManager* gm = GameplayManager::Instance();
+    if (auto* text = bind.Field<Text>("m_text"); text && gm && gm->SaveFilesKept())
+        text->SetText(kAfterRestoreText);
     if (auto* quit = bind.Field<Button>("m_quitBtn"))
         quit->OnClick().Add([this] { QuitGame(); });
     for (Button* cancel : bind.FieldList<Button>("m_cancelBtns"))

@@ -17,6 +17,7 @@
 #include "ui/shell/CommonWindowMgr.h"
 #include "ui/shell/PlayTipsWindow.h"
 #include "ui/shell/ProducerListWindow.h"
+#include "ui/shell/QuitWindow.h"
 
 namespace fog::test {
 namespace {
@@ -124,6 +125,10 @@ protected:
     }
     CommonWindow* Window() { return CommonWindowMgr::Instance()->OpenCommonWin(); }
     bool QuitWindowOpen() { return CommonWindowMgr::Instance()->OpenQuitWin() != nullptr; }
+    std::string QuitText() {
+        Node* text = game.Game().Find("*/QuitWindow/Panel/Text");
+        return text ? text->GetComponent<Text>()->GetText() : std::string();
+    }
 
     NotebookGame game;
 };
@@ -182,6 +187,29 @@ TEST_F(RestoreTest, ConfirmedRestoreIsWhatTheNextLaunchReads) {
     ASSERT_TRUE(game.Tap("*/QuitWindow/Panel/Quit"));
     EXPECT_TRUE(game.Game().QuitRequested());
     EXPECT_TRUE(Files::ReadFile(CommonDefine::SAVE_PATH()) == restored) << "saved on quitting";
+}
+
+// The quit window says what leaving and staying mean: progress is saved until a restore; after
+// one, the restore takes effect at the next start and nothing played meanwhile is kept, each
+// time the window opens.
+TEST_F(RestoreTest, AfterARestoreTheQuitWindowSaysStayingKeepsNothing) {
+    CommonWindowMgr::Instance()->ShowQuitWin();
+    EXPECT_EQ(QuitText(), "进度会自动保存。你不在的时候，他们也还在等消息。");
+    ASSERT_TRUE(game.Tap("*/QuitWindow/Panel/Stay"));
+    game.Wait(12);
+
+    ASSERT_TRUE(TapRow(game, "SaveData"));
+    ASSERT_TRUE(game.Tap("*/CommonActionWindow/Panel/Confirm"));
+    game.Wait(0.5);
+    ASSERT_TRUE(QuitWindowOpen());
+    EXPECT_EQ(QuitText(), QuitWindow::kAfterRestoreText);
+    ASSERT_TRUE(game.Tap("*/QuitWindow/Panel/Stay"));
+    game.Wait(0.5);
+    EXPECT_FALSE(QuitWindowOpen());
+    const auto [code, output] = game.Game().RunScript("back\n");
+    ASSERT_EQ(code, 0) << output;
+    ASSERT_TRUE(QuitWindowOpen());
+    EXPECT_EQ(QuitText(), QuitWindow::kAfterRestoreText);
 }
 
 struct NotifyCase {
