@@ -37,6 +37,19 @@ std::string App::Version() {
     return FOGTALK_VERSION;
 }
 
+std::string App::Platform() {
+    return SDL_GetPlatform();
+}
+
+bool App::IsDesktop() {
+    const std::string platform = Platform();
+    return platform != "Android" && platform != "iOS";
+}
+
+std::string App::Announcement() {
+    return {};
+}
+
 App::App(AppOptions options) : m_options(std::move(options)) {
     s_instance = this;
     m_targetFrameRate = m_options.targetFrameRate;

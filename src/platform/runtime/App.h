@@ -38,6 +38,13 @@ public:
     static App* Instance() { return s_instance; }
     // The application's version ("0.1.0").
     static std::string Version();
+    // The platform the build runs on, as SDL names it ("Linux", "Android", "iOS"…), and whether
+    // it is a desktop one.
+    static std::string Platform();
+    static bool IsDesktop();
+    // The store's announcement for this build; empty where there is no such service (the
+    // desktop builds).
+    static std::string Announcement();
 
     explicit App(AppOptions options);
     ~App();

@@ -234,12 +234,12 @@ std::string SettingWindow::VersionText() {
 }
 
 std::string SettingWindow::ChannelText() {
-    return "渠道 桌面版（Linux）";
+    return std::string("渠道 ") +
+           (App::IsDesktop() ? "桌面版（" + App::Platform() + "）" : App::Platform());
 }
 
 std::string SettingWindow::AnnouncementText() {
-    // No announcement service on the desktop build.
-    return {};
+    return App::Announcement();
 }
 
 }  // namespace fog
