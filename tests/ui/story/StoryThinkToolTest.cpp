@@ -68,6 +68,47 @@ TEST_F(StoryThinkToolTest, ButtonsRecoverWithTheCoolDownAcrossARestart) {
     EXPECT_TRUE(small->Btn()->Interactable());
 }
 
+// The big think's 180 s and the tip think's 300 s are stamped in the player's state too: half of
+// either spent away from the game leaves it half recovered, the rest brings it back.
+struct CoolDownCase {
+    const char* name;
+    bool (PlayerStateManager::*use)();
+    bool (PlayerStateManager::*ready)() const;
+    float (PlayerStateManager::*progress)() const;
+    double seconds;
+    bool bigThinkButton;  // the tip think's button shows only when a hidden clue is left
+};
+
+TEST_F(StoryThinkToolTest, TheBigAndTipThinksRecoverAcrossARestartToo) {
+    const CoolDownCase cases[] = {
+        {"big", &PlayerStateManager::UseBigThink, &PlayerStateManager::IsBigThinkOk,
+         &PlayerStateManager::GetBigThinkCurCDPercentage, 180, true},
+        {"tip", &PlayerStateManager::UseTipThink, &PlayerStateManager::IsTipThinkOk,
+         &PlayerStateManager::GetTipThinkCurCDPercentage, 300, false},
+    };
+    for (const CoolDownCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenArticle(1001);
+        ASSERT_TRUE((GameplayManager::Instance()->PlayerMgr.get()->*c.use)());
+        Wait(6);  // the periodic save takes the stamp
+        Restart(c.seconds / 2 - 6);
+        OpenArticle(1001);
+        const PlayerStateManager* player = GameplayManager::Instance()->PlayerMgr.get();
+        EXPECT_FALSE((player->*c.ready)());
+        EXPECT_NEAR((player->*c.progress)(), 0.5f, 0.02f);
+        if (c.bigThinkButton) {
+            EXPECT_EQ(Reader().BigThink()->GetState(), State::Recover);
+            EXPECT_NEAR(Reader().BigThink()->Img()->FillAmount(), 0.5f, 0.02f);
+        }
+        Restart(c.seconds / 2 + 1);
+        OpenArticle(1001);
+        player = GameplayManager::Instance()->PlayerMgr.get();
+        EXPECT_TRUE((player->*c.ready)());
+        if (c.bigThinkButton)
+            EXPECT_EQ(Reader().BigThink()->GetState(), State::Standby);
+    }
+}
+
 TEST_F(StoryThinkToolTest, RippleRunsTheLatestCallbackAndHidesAfterTheLastPlay) {
     OpenArticle(1001);
     StoryTermScanEffect& ripple = *Reader().ScanEffect();
