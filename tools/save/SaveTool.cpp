@@ -168,8 +168,13 @@ int Load(const Options& options, std::ostream& out, std::ostream& err) {
     // Start-up reads an undecipherable text as it is; say which step it failed.
     const std::string text = ReadInput(path);
     std::string plain = text;
-    if (nlohmann::json::parse(text, nullptr, false).is_discarded())
-        plain = Decipher(path, text);
+    if (nlohmann::json::parse(text, nullptr, false).is_discarded()) {
+        try {
+            plain = Decipher(path, text);
+        } catch (const Failure& failure) {
+            throw Failure{failure.message + kept};
+        }
+    }
     if (nlohmann::json::parse(plain, nullptr, false).is_discarded()) {
         throw Failure{path + " deciphers to text that is not JSON (" + detail.where + ")" + kept};
     }
