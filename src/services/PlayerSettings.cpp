@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -48,6 +50,19 @@ void ReadMember(const nlohmann::json& j, const char* key, T& out) {
     const auto it = j.find(key);
     if (it == j.end())
         return;
+    // A number too large for the member would convert with undefined behaviour: it counts as
+    // unreadable too.
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        if (it->is_number_float()) {
+            const double d = it->get<double>();
+            if (!(d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+                  d <= static_cast<double>(std::numeric_limits<T>::max()))) {
+                Logger::Warning(DebugLogDefine::SYSTEM,
+                                "Settings: {0} cannot be read, the default is used", key);
+                return;
+            }
+        }
+    }
     try {
         out = it->get<T>();
     } catch (const nlohmann::json::exception&) {
