@@ -467,9 +467,11 @@ void StoryArticleView::OnVerticalValueChange() {
     // would start the music the moment an article opens.
     if (m_laidOut && m_scrollBar && m_scrollBar->Value() < m_bgmPosition &&
         !StoryAudio::IsPlaying() && !m_bJumpToItem && !m_bgmId.empty()) {
+        // Prepared with the music off, nothing was loaded: once it is on again this article's
+        // music is prepared then, not whatever clip the sound manager kept.
         if (!m_bgmPrepared) {
             StoryAudio::Initialization(m_bgmId, 3.0f, m_bgmLoopTime);
-            m_bgmPrepared = true;
+            m_bgmPrepared = StoryAudio::MusicOn();
         }
         StoryAudio::PlayStoryMusic();
     }

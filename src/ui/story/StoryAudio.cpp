@@ -23,6 +23,10 @@ void StoryAudio::PlayStoryMusic() {
         AudioManager::instance->PlayStoryMusic();
 }
 
+bool StoryAudio::MusicOn() {
+    return AudioManager::instance && AudioManager::instance->MusicOn();
+}
+
 bool StoryAudio::IsPlaying() {
     return AudioManager::instance && AudioManager::instance->IsPlaying();
 }

@@ -17,6 +17,8 @@ public:
     static void Initialization(const std::string& musicId, float fadeIn, int loopTime);
     static void PlayStoryMusic();
     static bool IsPlaying();
+    // Whether the player has the music on (while off, preparing music does nothing).
+    static bool MusicOn();
     static void StopStoryMusic(float fadeOut);
 };
 

@@ -267,6 +267,22 @@ TEST_F(StoryArticleViewTest, MusicStartsBelowItsDepthAndStopsWhenTheTabChanges) 
     EXPECT_FALSE(AudioManager::instance->IsPlaying());
 }
 
+// Scrolled past its depth while the music was off, the article still has its own music once the
+// player turns the music on again.
+TEST_F(StoryArticleViewTest, MusicTurnedOnAgainPlaysThisArticlesMusic) {
+    AudioManager::instance->SetMusicAudioCategory(false);
+    OpenArticle(1001);
+    Reader().Scroll()->SetVerticalNormalizedPosition(0.85f);
+    Wait(0.1);
+    EXPECT_FALSE(AudioManager::instance->IsPlaying());
+    AudioManager::TakeRequestLog();
+    AudioManager::instance->SetMusicAudioCategory(true);
+    Reader().Scroll()->SetVerticalNormalizedPosition(0.8f);
+    Wait(0.1);
+    EXPECT_TRUE(HasSound(AudioManager::TakeRequestLog(), "music bgm_fog_harbor"));
+    EXPECT_TRUE(AudioManager::instance->IsPlaying());
+}
+
 TEST_F(StoryArticleViewTest, AHintOnACollectedItemIsShownOnceThenForgotten) {
     Items().ScanItem(20002);
     Items().CollectItem(20002);
