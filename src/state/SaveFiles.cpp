@@ -115,6 +115,12 @@ std::vector<std::string> SaveFiles::StartupReport::Lines() const {
     }
     for (const std::string& warning : warnings)
         lines.push_back("save file " + warning);
+    if (!warnings.empty()) {
+        lines.push_back(partlyReadKeptAs.empty()
+                            ? "the save file as it was could not be kept (" + partlyReadKeepError +
+                                  ")"
+                            : "the save file as it was is kept as " + partlyReadKeptAs);
+    }
     if (!unwritable.empty())
         lines.push_back("progress cannot be saved: " + unwritable);
     return lines;
@@ -135,7 +141,10 @@ std::string SaveFiles::StartupReport::ForPlayer() const {
     }
     if (!warnings.empty()) {
         text += "存档中有 " + std::to_string(warnings.size()) +
-                " 项数据已损坏，已恢复为默认值，其余进度保留。\n";
+                " 项数据已损坏，已恢复为默认值，其余进度保留。";
+        text += partlyReadKeptAs.empty()
+                    ? "\n"
+                    : "原文件已保留为“" + FileName(partlyReadKeptAs) + "”，不会被覆盖。\n";
     }
     if (!unwritable.empty())
         text += "进度目前无法保存：" + unwritable + "。请检查数据文件夹。\n";
@@ -234,6 +243,11 @@ SaveFiles::StartSource SaveFiles::ReadAtStartUp(GameState& gameState) {
         if (result == ReadResult::Ok) {
             for (const std::string& warning : detail.warnings)
                 report.warnings.push_back(FileName(path) + ": " + warning);
+            if (!detail.warnings.empty()) {
+                const RejectedFile kept = Keep(path, result, {});
+                report.partlyReadKeptAs = kept.keptAs;
+                report.partlyReadKeepError = kept.keepError;
+            }
             return true;
         }
         if (result != ReadResult::Missing)

@@ -101,15 +101,19 @@ TEST_F(SaveRecoveryTest, AMemberOfTheWrongTypeTakesItsDefaultAndTheRestIsKept) {
         EXPECT_EQ(nlohmann::ordered_json(read.Story), nlohmann::ordered_json(m_state.Story));
     }
 
-    // Start-up tells the player, and nothing is kept as unreadable: the save was read.
-    Write(CommonDefine::SAVE_PATH(), With("IsShowCopyright", "null"));
+    // Start-up tells the player and reads on; the file as it was is kept, since the next save
+    // writes the defaults over it.
+    const std::string damaged = With("IsShowCopyright", "null");
+    Write(CommonDefine::SAVE_PATH(), damaged);
     GameState state;
     EXPECT_EQ(SaveFiles::LoadAtStartUp(state, m_index), SaveFiles::StartSource::SaveFile);
     const auto& report = SaveFiles::LastStartup();
     EXPECT_TRUE(report.rejected.empty());
     ASSERT_EQ(report.warnings.size(), 1u);
     EXPECT_EQ(report.warnings[0].rfind("FogtalkSave: member Player.IsShowCopyright", 0), 0u);
-    EXPECT_FALSE(report.ForPlayer().empty());
+    ASSERT_FALSE(report.partlyReadKeptAs.empty());
+    EXPECT_EQ(Files::ReadFile(report.partlyReadKeptAs), damaged);
+    EXPECT_NE(report.ForPlayer().find("不会被覆盖"), std::string::npos) << report.ForPlayer();
 }
 
 TEST_F(SaveRecoveryTest, MessagesSayWhatIsWrongAndWhere) {
