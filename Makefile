@@ -34,6 +34,7 @@ install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 bench: build
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target fogtalk_benchmarks
 	./scripts/bench.sh $(BUILD_DIR)
 
 # The story played on screen at the real pace, killed at random moments (SOAK_KILLS, 200 by

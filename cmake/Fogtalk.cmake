@@ -24,9 +24,15 @@ function(fogtalk_add_test)
 endfunction()
 
 # fogtalk_add_bench(NAME <name> SOURCES <files...> LIBS <libs...>)
+# Benchmarks are not part of the default build (make test does not need them); `make bench`
+# builds the target fogtalk_benchmarks first.
 function(fogtalk_add_bench)
     cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
-    add_executable(${B_NAME} ${B_SOURCES})
+    add_executable(${B_NAME} EXCLUDE_FROM_ALL ${B_SOURCES})
+    if(NOT TARGET fogtalk_benchmarks)
+        add_custom_target(fogtalk_benchmarks)
+    endif()
+    add_dependencies(fogtalk_benchmarks ${B_NAME})
     target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
     set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
     target_compile_definitions(${B_NAME} PRIVATE
