@@ -280,7 +280,7 @@ TEST_F(StoryArticleViewTest, MusicTurnedOnAgainPlaysThisArticlesMusic) {
     Reader().Scroll()->SetVerticalNormalizedPosition(0.8f);
     Wait(0.1);
     EXPECT_TRUE(HasSound(AudioManager::TakeRequestLog(), "music bgm_fog_harbor"));
-    EXPECT_TRUE(AudioManager::instance->IsPlaying());
+    EXPECT_EQ(AudioManager::instance->MusicName(), "bgm_fog_harbor");
 }
 
 TEST_F(StoryArticleViewTest, AHintOnACollectedItemIsShownOnceThenForgotten) {
