@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "BotClock.h"
+
 namespace fog {
 namespace {
 
@@ -47,6 +49,55 @@ TEST(BotPlanTest, WaitsLastUpToTheirLastEventAndStepsCarryWhatTheScreenMustShow)
     // A wait that brought nothing is a short look.
     EXPECT_DOUBLE_EQ(plan[4].seconds, 10);
     EXPECT_EQ(plan[4].ordinal, 4);
+}
+
+// At the real pace: N's conversation ends 20 s into a wait that the plan cuts to 30 s, and
+// the next one is due a minute after it ended, right as the next wait begins; that wait's
+// lines come 0 to 24 s in, so the plan cuts it to 34 s.
+const char* const kRealPace = R"(> close
+closed chat 10 莫白
+> wait 80
+wait 80 s -> 2026-12-23 20:38:35
+* 20:37:17 [262401#8] N: 好。
+* 20:37:35 end [262401] 1 N
+> close
+closed chat 1 N
+> wait 620
+wait 620 s -> 2026-12-23 20:48:55
+* 20:38:35 start [327937] 1 N
+* 20:38:59 [327937#2] N: 售票存根，四十张。
+> open N
+chat 1 N
+)";
+
+TEST(BotPlanTest, WaitsNeverEndAheadOfTheTranscriptsClock) {
+    std::string error;
+    const std::vector<BotStep> plan = ReadBotPlan(kRealPace, error);
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(plan.size(), 5u);
+    EXPECT_DOUBLE_EQ(plan[1].seconds, 30);
+    EXPECT_DOUBLE_EQ(plan[3].seconds, 34);
+    EXPECT_DOUBLE_EQ(plan[3].at, 80);
+    EXPECT_DOUBLE_EQ(plan[4].at, 700);
+
+    // A bot whose every tap takes 2 s: the second conversation starts a minute after the
+    // first ended on its clock, so N's last line comes at 22 + 60 + 24 s. The two cut waits
+    // alone would have it open the chat at 68 s, before N began.
+    BotClock clock;
+    double now = 0;
+    clock.Begin(plan[0], now);
+    for (const BotStep& step : plan) {
+        clock.Step(step, now);
+        now += step.kind == BotStep::Kind::Wait ? clock.WaitSeconds(step, now) : 2;
+    }
+    EXPECT_GE(now - 2, 2 + 20 + 60 + 24);
+
+    // After a restart the transcript's clock is set against the bot's at the step resumed,
+    // however far apart the two ran before: the next wait is the plan's own.
+    BotClock resumed;
+    resumed.Begin(plan[2], 5000);
+    resumed.Step(plan[3], 5002);
+    EXPECT_DOUBLE_EQ(resumed.WaitSeconds(plan[3], 5002), 34);
 }
 
 TEST(BotPlanTest, ChapterMarksNameTheCommandTheyComeBefore) {

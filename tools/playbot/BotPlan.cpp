@@ -158,6 +158,7 @@ std::vector<BotStep> ReadBotPlan(std::string_view transcript, std::string& error
     std::vector<std::string> replies;
     std::map<std::string, std::pair<std::string, bool>> clueWords;  // id → word, term
     int ordinal = 0;
+    double played = 0;  // the text player's commands take no time, its waits do
     auto outputOf = [&](std::size_t at) {
         std::vector<std::string> out;
         for (std::size_t i = at + 1; i < lines.size() && !StartsWith(lines[i], "> "); ++i)
@@ -183,6 +184,7 @@ std::vector<BotStep> ReadBotPlan(std::string_view transcript, std::string& error
         step.line = static_cast<int>(i + 1);
         step.command = l.substr(2);
         step.ordinal = ordinal++;
+        step.at = played;
         const std::vector<std::string> out = outputOf(i);
         SeenInOutput(out, step);
         const std::string first = out.empty() ? "" : Trim(out.front());
@@ -195,6 +197,7 @@ std::vector<BotStep> ReadBotPlan(std::string_view transcript, std::string& error
         if (verb == "wait") {
             step.kind = BotStep::Kind::Wait;
             step.seconds = WaitNeeded(std::stod(arg), out);
+            played += std::stod(arg);
         } else if (verb == "open") {
             step.kind = BotStep::Kind::Open;
             // "chat 2 苏岚"

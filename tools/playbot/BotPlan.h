@@ -27,7 +27,8 @@ struct BotStep {
         Shake
     };
     Kind kind = Kind::Wait;
-    double seconds = 0;    // Wait: up to the last thing the wait brought
+    double seconds = 0;    // Wait: up to the last thing the wait brought (BotClock may add)
+    double at = 0;         // the transcript's waits before the command, in seconds
     std::string text;      // the words to find on screen
     std::string evidence;  // Present: the reply that opens the cards ("出示证据")
     bool term = false;     // Scan: a term shows no marker to collect

@@ -115,12 +115,15 @@ bool PlayBot::Play(const std::vector<BotStep>& steps, std::size_t first) {
         Progress("resumed " + std::to_string(first) + " " + Summary());
     }
     m_resumedAt = first;
+    if (first < steps.size())
+        m_clock.Begin(steps[first], m_figures.gameSeconds);
     for (std::size_t i = 0; i < first; ++i)
         m_parts += !steps[i].chapter.empty();
     for (m_done = first; m_done < steps.size(); ++m_done) {
         m_step = &steps[m_done];
         const std::string verb = m_step->command.substr(0, m_step->command.find(' '));
         Progress("step " + std::to_string(m_done) + " " + verb + " start");
+        m_clock.Step(*m_step, m_figures.gameSeconds);
         if (!Do(*m_step))
             return false;
         Progress("step " + std::to_string(m_done) + " done");
@@ -144,12 +147,15 @@ const BotStep* PlayBot::Before(std::size_t at, BotStep::Kind kind) const {
 bool PlayBot::Resync(std::size_t first, std::size_t& at) {
     using Kind = BotStep::Kind;
     // Only a step that changes the story says where the player is; the ones that only look
-    // around (waits, opening a chat or an article, closing) are played again by its probe.
+    // around (waits, opening a chat or an article, closing, a card's think table) are played
+    // again by its probe. A card stays in the notebook once its head has been asked: its
+    // think step says nothing of how far the last run got.
     std::vector<std::size_t> candidates;
     const std::size_t last = std::min(m_steps->size() - 1, first + m_options.resync);
     for (std::size_t i = first; i <= last; ++i) {
         const Kind k = (*m_steps)[i].kind;
-        if (k != Kind::Wait && k != Kind::Open && k != Kind::Close && k != Kind::Read)
+        if (k != Kind::Wait && k != Kind::Open && k != Kind::Close && k != Kind::Read &&
+            k != Kind::Think)
             candidates.push_back(i);
     }
     if (candidates.empty()) {
@@ -161,15 +167,58 @@ bool PlayBot::Resync(std::size_t first, std::size_t& at) {
     m_probing = true;
     const double start = m_figures.gameSeconds;
     bool found = false;
-    while (!found && m_figures.gameSeconds - start < kStepSeconds)
+    // A clue not scanned yet shows nothing, which a run that got no further shows too: a
+    // scan is taken past a chat step before it only once that chat has had a long while.
+    auto weak = [&](std::size_t i) {
+        if ((*m_steps)[i].kind != Kind::Scan)
+            return false;
+        for (std::size_t j : candidates) {
+            const Kind k = (*m_steps)[j].kind;
+            if (j < i && k != Kind::Scan && k != Kind::Collect && k != Kind::Finish)
+                return true;
+        }
+        return false;
+    };
+    while (!found && m_figures.gameSeconds - start < kStepSeconds) {
+        const bool late = m_figures.gameSeconds - start > kStepSeconds / 2;
         for (std::size_t i : candidates) {
             m_step = &(*m_steps)[i];
-            if (Probe(i, 3)) {
+            if ((late || !weak(i)) && Probe(i, 3)) {
                 at = i;
                 found = true;
                 break;
             }
         }
+        // A later step that shows does not mean the earlier ones were played: a line typed
+        // again after the restart brings its replies only later. Each earlier chat step has
+        // one longer look before the later one is taken.
+        bool lookedBack = false;
+        for (std::size_t j : candidates) {
+            const Kind k = (*m_steps)[j].kind;
+            if (!found || j >= at)
+                break;
+            if (k != Kind::Reply && k != Kind::Present)
+                continue;
+            m_step = &(*m_steps)[j];
+            if (Probe(j, 30))
+                at = j;
+            else
+                lookedBack = true;
+        }
+        // The step taken is played from where its probe leaves the screen.
+        if (lookedBack) {
+            m_step = &(*m_steps)[at];
+            Probe(at, 3);
+        }
+        // A conversation that fell due while a chat was open waits for it to close: between
+        // rounds the player leaves the phone on the contact list for a while, or a chat
+        // opened again and again would hold it back for ever.
+        if (!found) {
+            Home();
+            TapWithin("*/Toggles/Chat", 5);
+            WaitSeconds(30);
+        }
+    }
     m_probing = false;
     m_lastWhy.clear();
     return found;
@@ -194,6 +243,12 @@ bool PlayBot::Probe(std::size_t at, double seconds) {
             const BotStep* read = Before(at, Kind::Read);
             if (!read || !Read(read->text))
                 return false;
+            // A clue not scanned yet shows nothing, as do all the article's clues before it
+            // in a run that got no further: the ones the plan collects before this step must
+            // be underlined already.
+            for (const BotStep* s = read + 1; s < &step; ++s)
+                if (s->kind == Kind::Collect && !Underlined(s->text))
+                    return false;
             if (step.kind == Kind::Finish) {
                 bool finished = false;
                 return !FindFinish(step.text, finished).empty();
@@ -205,8 +260,6 @@ bool PlayBot::Probe(std::size_t at, double seconds) {
                 return MarkAt(x, y, true);
             return !MarkAt(x, y, true) && !MarkAt(x, y, false);
         }
-        case Kind::Think:
-            return Think(step.text);
         case Kind::Start: {
             const BotStep* think = Before(at, Kind::Think);
             if (think && !Think(think->text))
@@ -228,13 +281,28 @@ bool PlayBot::Probe(std::size_t at, double seconds) {
     }
 }
 
+bool PlayBot::Underlined(const std::string& word) {
+    float x = 0, y = 0;
+    for (int n = 0; ScrollToWords(word, x, y, n); ++n)
+        if (MarkAt(x, y, false))
+            return true;
+    return false;
+}
+
 bool PlayBot::Do(const BotStep& step) {
     using Kind = BotStep::Kind;
     DismissTips();
     switch (step.kind) {
-        case Kind::Wait:
-            WaitSeconds(step.seconds);
+        case Kind::Wait: {
+            const double seconds = m_options.keepPace
+                                       ? m_clock.WaitSeconds(step, m_figures.gameSeconds)
+                                       : step.seconds;
+            Trace("wait " + std::to_string(static_cast<int>(seconds)) +
+                  " s, to the transcript's clock + " +
+                  std::to_string(static_cast<int>(m_clock.Lag())) + " s");
+            WaitSeconds(seconds);
             return true;
+        }
         case Kind::Open:
             return Open(step.text);
         case Kind::Close:
@@ -580,9 +648,8 @@ bool PlayBot::Collect(const std::string& word) {
         return Fail("the collected clue " + Quote(word) + " is not underlined in the article");
     }
     // A tip's own action may have collected it already.
-    for (int n = 0; ScrollToWords(word, x, y, n); ++n)
-        if (MarkAt(x, y, false))
-            return true;
+    if (Underlined(word))
+        return true;
     return Fail("the clue " + Quote(word) + " shows no lit marker to collect");
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BotClock.h"
 #include "BotPlan.h"
 #include "platform/base/Logger.h"
 
@@ -36,6 +37,7 @@ struct PlayBotOptions {
     std::size_t resync = 0;    // at the first step, how many steps further a target may be
     bool trace = false;        // every tap, swipe and closed tip to stderr
     bool ending = true;        // the steps end where the story does: its last look follows
+    bool keepPace = false;     // waits never end ahead of the transcript's clock (BotClock)
 };
 
 class PlayBot {
@@ -76,6 +78,8 @@ private:
     bool ScrollToWords(const std::string& words, float& x, float& y, int occurrence = 0);
     // A clue marker (scanned: true) or a collected clue's line lies over the world point.
     bool MarkAt(float x, float y, bool scanned);
+    // A collected clue's line lies under one of the places showing `word`.
+    bool Underlined(const std::string& word);
     // The target of the article's finish button, reading down to it; empty when none shows
     // (`finished` when the article's finished stamp shows instead).
     std::string FindFinish(const std::string& words, bool& finished);
@@ -135,6 +139,7 @@ private:
     std::string m_contact;  // the chat the bot last opened
     const BotStep* m_step = nullptr;
     std::size_t m_done = 0;
+    BotClock m_clock;
     std::set<std::string> m_toured;
     std::string m_chapter;                      // the part begun, not pictured yet
     int m_parts = 0;                            // story parts begun

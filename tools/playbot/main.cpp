@@ -129,6 +129,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     botOptions.ending = plan.size() == whole;
+    // At the instant pace nothing the transcript shows is still on its way after a wait.
+    botOptions.keepPace = options.pace != PaceMode::Instant;
     if (from > plan.size()) {
         std::cerr << "fogtalk-playbot: --from " << from << " lies past the plan's " << plan.size()
                   << " steps\n";

@@ -388,9 +388,13 @@ bool SoakRun::PlayLives() {
                 argv.insert(argv.end(), {"--now", m_options.now});
             else if (wake.ticks && (!SaveClock(saveClock) || saveClock < wake))
                 argv.insert(argv.end(), {"--now", wake.ToString()});
+            // The game may be as far as any life got: a life that faulted after its last
+            // reported save, or saves reported while the bot was still looking (they name the
+            // step it began at), leave the game ahead of `from`. The bot looks that far.
             if (life > 0)
-                argv.insert(argv.end(), {"--from", std::to_string(from), "--resync",
-                                         std::to_string(m_options.resync)});
+                argv.insert(argv.end(),
+                            {"--from", std::to_string(from), "--resync",
+                             std::to_string(std::max(furthest, from) - from + m_options.resync)});
             const Kill* kill = nextKill < kills.size() ? &kills[nextKill] : nullptr;
             if (kill && kill->moment == KillMoment::QuitWindow)
                 argv.insert(argv.end(),
