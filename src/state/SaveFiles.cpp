@@ -43,6 +43,11 @@ std::string FileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// What the player is told of a copy kept: where it is, and that nothing writes over it.
+std::string KeptSentence(const std::string& keptAs) {
+    return "原文件已保留为“" + FileName(keptAs) + "”，不会被覆盖。\n";
+}
+
 // "FogtalkSave.unreadable-20261224-211530", made unique with "-2", "-3"… so no copy is ever
 // written over.
 SaveFiles::RejectedFile Keep(const std::string& path, SaveFiles::ReadResult result,
@@ -53,34 +58,17 @@ SaveFiles::RejectedFile Keep(const std::string& path, SaveFiles::ReadResult resu
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day,
                   now.hour, now.minute, now.second);
     const std::string base = path + ".unreadable-" + stamp;
-    for (int n = 1; n < 100; ++n) {
-        const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
-        std::string error;
-        if (Files::CopyToNew(path, name, &error)) {
-            kept.keptAs = name;
-            kept.keepError.clear();
-            return kept;
-        }
-        kept.keepError = error;
-        if (Files::Exists(name))
-            continue;
-        break;
-    }
+    std::string name = base;
+    for (int n = 2; Files::Exists(name) && n < 100; ++n)
+        name = base + "-" + std::to_string(n);
     // A file that cannot be copied (a damaged disk, a full one) is moved aside instead, so the
-    // next save cannot write over it.
-    for (int n = 1; n < 100; ++n) {
-        const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
-        if (Files::Exists(name))
-            continue;
-        std::string error;
-        if (Files::MoveToNew(path, name, &error)) {
-            kept.keptAs = name;
-            kept.keepError.clear();
-        } else {
-            kept.keepError += "; " + error;
-        }
-        break;
-    }
+    // next save cannot write over it. Neither ever replaces an existing file.
+    std::string copyError;
+    std::string moveError;
+    if (Files::CopyToNew(path, name, &copyError) || Files::MoveToNew(path, name, &moveError))
+        kept.keptAs = name;
+    else
+        kept.keepError = copyError + "; " + moveError;
     return kept;
 }
 
@@ -115,11 +103,11 @@ std::vector<std::string> SaveFiles::StartupReport::Lines() const {
     }
     for (const std::string& warning : warnings)
         lines.push_back("save file " + warning);
-    if (!warnings.empty()) {
-        lines.push_back(partlyReadKeptAs.empty()
-                            ? "the save file as it was could not be kept (" + partlyReadKeepError +
+    if (!partlyRead.path.empty()) {
+        lines.push_back(partlyRead.keptAs.empty()
+                            ? "the save file as it was could not be kept (" + partlyRead.keepError +
                                   ")"
-                            : "the save file as it was is kept as " + partlyReadKeptAs);
+                            : "the save file as it was is kept as " + partlyRead.keptAs);
     }
     if (!unwritable.empty())
         lines.push_back("progress cannot be saved: " + unwritable);
@@ -135,16 +123,12 @@ std::string SaveFiles::StartupReport::ForPlayer() const {
                           : file.result == ReadResult::Empty ? "文件是空的，或是用别的密钥写成的"
                                                              : "内容已损坏，或是用别的密钥写成的";
         text += "存档“" + FileName(file.path) + "”无法读取：" + why + "。";
-        text += file.keptAs.empty()
-                    ? "未能保留副本。\n"
-                    : "原文件已保留为“" + FileName(file.keptAs) + "”，不会被覆盖。\n";
+        text += file.keptAs.empty() ? "未能保留副本。\n" : KeptSentence(file.keptAs);
     }
     if (!warnings.empty()) {
         text += "存档中有 " + std::to_string(warnings.size()) +
                 " 项数据已损坏，已恢复为默认值，其余进度保留。";
-        text += partlyReadKeptAs.empty()
-                    ? "\n"
-                    : "原文件已保留为“" + FileName(partlyReadKeptAs) + "”，不会被覆盖。\n";
+        text += partlyRead.keptAs.empty() ? "\n" : KeptSentence(partlyRead.keptAs);
     }
     if (!unwritable.empty())
         text += "进度目前无法保存：" + unwritable + "。请检查数据文件夹。\n";
@@ -243,11 +227,8 @@ SaveFiles::StartSource SaveFiles::ReadAtStartUp(GameState& gameState) {
         if (result == ReadResult::Ok) {
             for (const std::string& warning : detail.warnings)
                 report.warnings.push_back(FileName(path) + ": " + warning);
-            if (!detail.warnings.empty()) {
-                const RejectedFile kept = Keep(path, result, {});
-                report.partlyReadKeptAs = kept.keptAs;
-                report.partlyReadKeepError = kept.keepError;
-            }
+            if (!detail.warnings.empty())
+                report.partlyRead = Keep(path, result, {});
             return true;
         }
         if (result != ReadResult::Missing)

@@ -71,9 +71,8 @@ public:
         // "FogtalkSave: member Player.IsShowCopyright has a value of the wrong type …"
         std::vector<std::string> warnings;
         // A file read with members defaulted is kept as it was too (the next save writes the
-        // defaults): its copy, or empty with `partlyReadKeepError` when none could be made.
-        std::string partlyReadKeptAs;
-        std::string partlyReadKeepError;
+        // defaults); its path is empty when every file read whole.
+        RejectedFile partlyRead;
         // Why no save can be written at all (a folder where the save file goes, a data folder
         // that is a file or read-only); empty when saving works.
         std::string unwritable;

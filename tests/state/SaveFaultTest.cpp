@@ -36,13 +36,18 @@ std::string SaveUnderFault(const std::string& folder, const std::string& fault,
     return text;
 }
 
+// Saves a game whose id is "old" into the current data folder; gives the file's bytes.
+std::string SaveOld() {
+    GameState old;
+    old.dui = "old";
+    EXPECT_TRUE(SaveFiles::SavePlyaerData(old));
+    return Files::ReadFile(CommonDefine::SAVE_PATH()).value_or("");
+}
+
 TEST(SaveFaultTest, TheOldSaveSurvivesEveryDiskFailureAndThePlayerIsTold) {
     test::MountFixtures();
     test::ScopedDataFolder folder;
-    GameState old;
-    old.dui = "old";
-    ASSERT_TRUE(SaveFiles::SavePlyaerData(old));
-    const std::string before = Files::ReadFile(CommonDefine::SAVE_PATH()).value();
+    const std::string before = SaveOld();
 
     struct Case {
         const char* fault;
@@ -73,10 +78,7 @@ TEST(SaveFaultTest, TheOldSaveSurvivesEveryDiskFailureAndThePlayerIsTold) {
 TEST(SaveFaultTest, ASaveThatCannotBeReadIsMovedAsideNotWrittenOver) {
     test::MountFixtures();
     test::ScopedDataFolder folder;
-    GameState old;
-    old.dui = "old";
-    ASSERT_TRUE(SaveFiles::SavePlyaerData(old));
-    const std::string before = Files::ReadFile(CommonDefine::SAVE_PATH()).value();
+    const std::string before = SaveOld();
 
     const std::string said = SaveUnderFault(folder.Path(), "read:EIO", "start");
     EXPECT_NE(said.find("存档“FogtalkSave”无法读取：读取失败"), std::string::npos) << said;

@@ -111,8 +111,8 @@ TEST_F(SaveRecoveryTest, AMemberOfTheWrongTypeTakesItsDefaultAndTheRestIsKept) {
     EXPECT_TRUE(report.rejected.empty());
     ASSERT_EQ(report.warnings.size(), 1u);
     EXPECT_EQ(report.warnings[0].rfind("FogtalkSave: member Player.IsShowCopyright", 0), 0u);
-    ASSERT_FALSE(report.partlyReadKeptAs.empty());
-    EXPECT_EQ(Files::ReadFile(report.partlyReadKeptAs), damaged);
+    ASSERT_FALSE(report.partlyRead.keptAs.empty());
+    EXPECT_EQ(Files::ReadFile(report.partlyRead.keptAs), damaged);
     EXPECT_NE(report.ForPlayer().find("不会被覆盖"), std::string::npos) << report.ForPlayer();
 }
 
