@@ -903,17 +903,22 @@ bool PlayBot::TapWithin(const std::string& target, double seconds) {
 
 void PlayBot::TapCanvas(float x, float y) {
     // Canvas units run right and down from the top left; the world runs up.
-    const auto corners = m_game.Canvas().Rect().WorldCorners();
-    float left = corners[0].x, top = corners[0].y;
-    for (const Vector3& c : corners) {
-        left = std::min(left, c.x);
-        top = std::max(top, c.y);
-    }
+    const auto [left, top] = CanvasTopLeftWorld();
     const float per = CanvasUnitsPerWorld();
     Trace("tap at " + std::to_string(static_cast<int>(x)) + "," +
           std::to_string(static_cast<int>(y)));
     m_game.Driver().TapWorld({left + x / per, top - y / per});
     Frames(1);
+}
+
+Vector2 PlayBot::CanvasTopLeftWorld() {
+    const auto corners = m_game.Canvas().Rect().WorldCorners();
+    Vector2 topLeft{corners[0].x, corners[0].y};
+    for (const Vector3& c : corners) {
+        topLeft.x = std::min(topLeft.x, c.x);
+        topLeft.y = std::max(topLeft.y, c.y);
+    }
+    return topLeft;
 }
 
 float PlayBot::CanvasUnitsPerWorld() {
@@ -1026,12 +1031,7 @@ bool PlayBot::ScrollToWords(const std::string& words, float& x, float& y, int oc
 
 bool PlayBot::MarkAt(float x, float y, bool scanned) {
     // The tree speaks canvas units, y down from the top left.
-    const auto corners = m_game.Canvas().Rect().WorldCorners();
-    float left = corners[0].x, top = corners[0].y;
-    for (const Vector3& c : corners) {
-        left = std::min(left, c.x);
-        top = std::max(top, c.y);
-    }
+    const auto [left, top] = CanvasTopLeftWorld();
     const float per = CanvasUnitsPerWorld();
     const float cx = (x - left) * per, cy = (top - y) * per;
     const char* mark = scanned ? "/StoryScannedItemEffect" : "/StoryRedLine";

@@ -19,6 +19,7 @@
 #include "BotClock.h"
 #include "BotPlan.h"
 #include "platform/base/Logger.h"
+#include "platform/math/Geometry.h"
 
 namespace fog {
 
@@ -114,6 +115,8 @@ private:
     // Taps `words` in the article's body, scrolling the article to bring them into view.
     bool TapArticleWords(const std::string& words, int occurrence = 0);
     float CanvasUnitsPerWorld();
+    // The canvas's top-left corner in world units (the tree's canvas units start there).
+    Vector2 CanvasTopLeftWorld();
     // A finger's tap at a point of the canvas, whatever is on top there.
     void TapCanvas(float x, float y);
     bool Fail(const std::string& what);
