@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/MusicSource.h"
 #include "platform/base/FrameTime.h"
+#include "platform/base/ResidentMemory.h"
 #include "platform/base/Resources.h"
 
 namespace fog {
@@ -52,14 +52,6 @@ Music& TheMusic() {
     return music;
 }
 
-long ResidentKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
-
 // Bytes the allocator has handed out and not had back.
 double HeapInUseKb() {
     const struct mallinfo2 info = mallinfo2();
@@ -83,7 +75,7 @@ void BM_PlayEveryPiece(benchmark::State& state, MusicSource::Playback playback) 
         return;
     }
     for (auto _ : state) {
-        const long rssBefore = ResidentKb();
+        const long rssBefore = ResidentMemory::OfThisProcess();
         const double heapBefore = HeapInUseKb();
         MusicSource source(playback);
         source.SetLoop(true);
@@ -97,10 +89,12 @@ void BM_PlayEveryPiece(benchmark::State& state, MusicSource::Playback playback) 
                 source.Unload();
         }
         state.counters["pieces"] = static_cast<double>(music.pieces.size());
-        state.counters["playing_rss_kB"] = static_cast<double>(ResidentKb() - rssBefore);
+        state.counters["playing_rss_kB"] =
+            static_cast<double>(ResidentMemory::OfThisProcess() - rssBefore);
         state.counters["playing_heap_kB"] = HeapInUseKb() - heapBefore;
         source.Unload();
-        state.counters["after_rss_kB"] = static_cast<double>(ResidentKb() - rssBefore);
+        state.counters["after_rss_kB"] =
+            static_cast<double>(ResidentMemory::OfThisProcess() - rssBefore);
         state.counters["after_heap_kB"] = HeapInUseKb() - heapBefore;
     }
 }

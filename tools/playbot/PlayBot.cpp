@@ -4,10 +4,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "game/HeadlessGame.h"
+#include "platform/base/ResidentMemory.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/testing/UiTestDriver.h"
@@ -29,14 +29,6 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 }
 
 }  // namespace
-
-long ResidentKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
 
 PlayBot::PlayBot(HeadlessGame& game, PlayBotOptions options)
     : m_game(game), m_options(std::move(options)) {
@@ -98,7 +90,7 @@ void PlayBot::Progress(const std::string& line) {
 
 bool PlayBot::Play(const std::vector<BotStep>& steps, std::size_t first) {
     m_steps = &steps;
-    m_figures.rssStartKb = ResidentKb();
+    m_figures.rssStartKb = ResidentMemory::OfThisProcess();
     m_done = first;
     // A player's first tap comes a moment after the screen shows.
     Frames(30);
@@ -133,7 +125,7 @@ bool PlayBot::Play(const std::vector<BotStep>& steps, std::size_t first) {
     }
     if (m_options.ending && !Ending())
         return false;
-    m_figures.rssEndKb = ResidentKb();
+    m_figures.rssEndKb = ResidentMemory::OfThisProcess();
     return true;
 }
 

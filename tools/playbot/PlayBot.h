@@ -151,7 +151,4 @@ private:
     PlayBotFigures m_figures;
 };
 
-// The resident memory of this process, in kB (0 when unknown).
-long ResidentKb();
-
 }  // namespace fog

@@ -27,6 +27,7 @@
 #include "BotPlan.h"
 #include "PlayBot.h"
 #include "game/HeadlessGame.h"
+#include "platform/base/ResidentMemory.h"
 #include "platform/runtime/App.h"
 
 int main(int argc, char** argv) {
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
     }
 
     const auto machineStart = std::chrono::steady_clock::now();
-    const long rssBefore = ResidentKb();
+    const long rssBefore = ResidentMemory::OfThisProcess();
     HeadlessGame game(options);
     if (!game.Ok()) {
         std::cerr << "fogtalk-playbot: " << game.Error() << "\n";
@@ -148,7 +149,7 @@ int main(int argc, char** argv) {
     const bool ok = bot.Play(plan, from);
     PlayBotFigures& f = bot.Figures();
     if (!f.rssEndKb)
-        f.rssEndKb = ResidentKb();
+        f.rssEndKb = ResidentMemory::OfThisProcess();
     const double machine =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - machineStart).count();
     std::vector<double> ms = f.frameMs;

@@ -6,7 +6,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fstream>
+
+#include "platform/base/ResidentMemory.h"
 
 namespace fog {
 
@@ -88,11 +89,7 @@ void ChildProcess::Kill() {
 long ChildProcess::ResidentKb() const {
     if (m_pid <= 0 || m_end != End::Running)
         return 0;
-    std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
+    return ResidentMemory::OfProcess(m_pid);
 }
 
 }  // namespace fog
