@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/base/Logger.h"
+#include "platform/render/BakedCopies.h"
+#include "platform/render/TextureTags.h"
 
 namespace fog {
 
@@ -50,14 +52,15 @@ P BlendOver(P d, std::uint32_t inva, std::uint32_t addRb, std::uint32_t addAg) {
     return (rb + addRb) | ((ag + addAg) << 8);
 }
 
-// The mark of an opaque texture, kept as its user data so that it goes with the texture.
-char g_opaqueMark;
-
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, bool owns)
     : m_renderer(renderer), m_surface(surface), m_owns(owns) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name &&
+        std::strcmp(info.name, "software") == 0)
+        m_baked = std::make_unique<BakedCopies>(m_renderer);
     UpdateOutputSize();
 }
 
@@ -83,6 +86,7 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Renderer* renderer) {
 }
 
 Renderer::~Renderer() {
+    m_baked.reset();  // its textures go before the renderer
     if (m_owns)
         SDL_DestroyRenderer(m_renderer);
     if (m_surface)
@@ -108,6 +112,8 @@ SDL_Rect Renderer::CanvasPixels() const {
 
 void Renderer::BeginFrame(Color clear) {
     m_drawCalls = 0;
+    if (m_baked)
+        m_baked->BeginFrame();
     SetClip(std::nullopt);
     const SDL_Color c = ToSdl(clear);
     const SDL_Rect canvas = CanvasPixels();
@@ -137,12 +143,11 @@ void Renderer::SetClip(const std::optional<SDL_Rect>& clip) {
 }
 
 void Renderer::MarkOpaque(SDL_Texture* texture) {
-    if (texture)
-        SDL_SetTextureUserData(texture, &g_opaqueMark);
+    TextureTags::MarkOpaque(texture);
 }
 
 bool Renderer::IsOpaque(SDL_Texture* texture) {
-    return SDL_GetTextureUserData(texture) == &g_opaqueMark;
+    return TextureTags::IsOpaque(texture);
 }
 
 bool Renderer::QuadVisible(const SDL_FPoint* p) const {
@@ -176,10 +181,8 @@ void Renderer::DrawRegion(const TextureRegion& region, const Affine2& m, const R
     const SDL_Color c = ToSdl(color);
     // The software renderer blends a copy pixel by pixel (and scales it through its slowest
     // path); an opaque picture at full alpha looks the same copied.
-    const bool copy = c.a == 255 && (region.opaque || IsOpaque(region.texture));
-    SDL_SetTextureColorMod(region.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(region.texture, c.a);
-    SDL_SetTextureBlendMode(region.texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const bool opaque = region.opaque || IsOpaque(region.texture);
+    const bool copy = c.a == 255 && opaque;
     ++m_drawCalls;
     if (m.IsAxisAligned()) {
         const SDL_FRect dst{std::min(p[0].x, p[2].x), std::min(p[0].y, p[2].y),
@@ -189,6 +192,21 @@ void Renderer::DrawRegion(const TextureRegion& region, const Affine2& m, const R
             flip |= SDL_FLIP_HORIZONTAL;
         if (p[0].y < p[2].y)
             flip |= SDL_FLIP_VERTICAL;
+        // The pixels SDL covers for that rectangle: its size truncated.
+        const int width = static_cast<int>(dst.w);
+        const int height = static_cast<int>(dst.h);
+        if (m_baked) {
+            if (SDL_Texture* baked = m_baked->Find(
+                    {region.texture, region.source, width, height, c, flip, opaque})) {
+                const SDL_FRect at{dst.x, dst.y, static_cast<float>(width),
+                                   static_cast<float>(height)};
+                SDL_RenderCopyF(m_renderer, baked, nullptr, &at);
+                return;
+            }
+        }
+        SDL_SetTextureColorMod(region.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(region.texture, c.a);
+        SDL_SetTextureBlendMode(region.texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (flip == SDL_FLIP_NONE) {
             SDL_RenderCopyF(m_renderer, region.texture, &region.source, &dst);
         } else {

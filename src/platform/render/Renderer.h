@@ -13,6 +13,8 @@
 
 namespace fog {
 
+class BakedCopies;
+
 // Draws the canvas into pixels with an SDL renderer: a window's renderer, or the software
 // renderer on a surface when there is no display (byte-stable, for reference images). The
 // 720×1280 canvas is scaled to fit the output and centred.
@@ -78,6 +80,8 @@ public:
 
     // Number of draw calls in the last frame (benchmarks check idle frames draw nothing).
     int DrawCalls() const { return m_drawCalls; }
+    // The copies made of scaled, faded or flipped pictures (software renderers; else null).
+    const BakedCopies* Baked() const { return m_baked.get(); }
 
 private:
     Renderer(SDL_Renderer* renderer, SDL_Surface* surface, bool owns);
@@ -99,7 +103,8 @@ private:
     Affine2 m_worldToPixel{};
     std::optional<SDL_Rect> m_clip;
     int m_drawCalls = 0;
-    std::vector<SDL_Rect> m_rects;  // scratch for the spans of a hole's mask
+    std::vector<SDL_Rect> m_rects;         // scratch for the spans of a hole's mask
+    std::unique_ptr<BakedCopies> m_baked;  // software renderers only
 };
 
 }  // namespace fog

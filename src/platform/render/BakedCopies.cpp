@@ -1,0 +1,174 @@
+#include "platform/render/BakedCopies.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/render/TextureTags.h"
+
+namespace fog {
+namespace {
+
+// A picture seen in one of this many frames before is drawn the same way again: copy it.
+constexpr std::uint64_t kSeenFrames = 64;
+// Larger than a screen: drawing it scaled is rare and its copy costly.
+constexpr std::int64_t kMaxPixels = 1024 * 1400;
+
+std::uint32_t Rgba(SDL_Color c) {
+    return static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
+           static_cast<std::uint32_t>(c.b) << 8 | c.a;
+}
+
+// What SDL's software blitter does to a source pixel modulated by a colour: c * m / 255.
+std::uint32_t Modulate(std::uint32_t argb, SDL_Color m) {
+    const std::uint32_t a = (argb >> 24) * m.a / 255;
+    const std::uint32_t r = ((argb >> 16) & 0xFF) * m.r / 255;
+    const std::uint32_t g = ((argb >> 8) & 0xFF) * m.g / 255;
+    const std::uint32_t b = (argb & 0xFF) * m.b / 255;
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+}  // namespace
+
+std::size_t BakedCopies::KeyHash::operator()(const Key& k) const {
+    std::uint64_t h = k.serial * 0x9E3779B97F4A7C15ull;
+    for (std::uint64_t v :
+         {static_cast<std::uint64_t>(k.x) << 32 | static_cast<std::uint32_t>(k.y),
+          static_cast<std::uint64_t>(k.w) << 32 | static_cast<std::uint32_t>(k.h),
+          static_cast<std::uint64_t>(k.width) << 32 | static_cast<std::uint32_t>(k.height),
+          static_cast<std::uint64_t>(k.rgba) << 8 | static_cast<std::uint32_t>(k.flip)})
+        h = (h ^ v) * 0x100000001B3ull + (h >> 29);
+    return static_cast<std::size_t>(h);
+}
+
+BakedCopies::BakedCopies(SDL_Renderer* renderer) : m_renderer(renderer) {}
+
+BakedCopies::~BakedCopies() {
+    for (auto& [key, copy] : m_copies)
+        SDL_DestroyTexture(copy.texture);
+}
+
+void BakedCopies::BeginFrame() {
+    ++m_frame;
+    m_pixelsLeft = kPixelsPerFrame;
+    if (m_frame % kSeenFrames == 0)
+        DropIdle();
+}
+
+void BakedCopies::DropIdle() {
+    std::erase_if(m_seen, [this](const auto& e) { return e.second + kSeenFrames < m_frame; });
+    for (auto it = m_copies.begin(); it != m_copies.end();) {
+        auto next = std::next(it);
+        if (it->second.lastUse + kIdleFrames < m_frame)
+            Free(it);
+        it = next;
+    }
+}
+
+void BakedCopies::Free(std::unordered_map<Key, Copy, KeyHash>::iterator it) {
+    SDL_DestroyTexture(it->second.texture);
+    m_bytes -= it->second.bytes;
+    m_copies.erase(it);
+}
+
+SDL_Texture* BakedCopies::Find(const Request& r) {
+    const bool scaled = r.width != r.source.w || r.height != r.source.h;
+    const bool modulated = Rgba(r.modulation) != 0xFFFFFFFFu;
+    if (!r.texture || (!scaled && !modulated && r.flip == SDL_FLIP_NONE))
+        return nullptr;
+    const std::int64_t pixels = static_cast<std::int64_t>(r.width) * r.height;
+    if (r.width <= 0 || r.height <= 0 || pixels > kMaxPixels)
+        return nullptr;
+    const Key key{TextureTags::Serial(r.texture),
+                  r.source.x,
+                  r.source.y,
+                  r.source.w,
+                  r.source.h,
+                  r.width,
+                  r.height,
+                  Rgba(r.modulation),
+                  r.flip};
+    if (auto it = m_copies.find(key); it != m_copies.end()) {
+        it->second.lastUse = m_frame;
+        return it->second.texture;
+    }
+    auto [seen, first] = m_seen.try_emplace(key, m_frame);
+    if (first || seen->second == m_frame || m_pixelsLeft < pixels) {
+        seen->second = m_frame;
+        return nullptr;
+    }
+    int access = 0;
+    if (SDL_QueryTexture(r.texture, nullptr, &access, nullptr, nullptr) != 0 ||
+        access != SDL_TEXTUREACCESS_STATIC)
+        return nullptr;
+    m_pixelsLeft -= pixels;
+    m_seen.erase(seen);
+    SDL_Texture* texture = Make(r);
+    if (!texture)
+        return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(pixels) * 4;
+    while (m_bytes + bytes > kBudgetBytes && !m_copies.empty()) {
+        Free(std::min_element(m_copies.begin(), m_copies.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUse < b.second.lastUse;
+        }));
+    }
+    m_copies.emplace(key, Copy{texture, bytes, m_frame});
+    m_bytes += bytes;
+    ++m_made;
+    return texture;
+}
+
+SDL_Texture* BakedCopies::Make(const Request& r) {
+    SDL_Texture* target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_TARGET, r.width, r.height);
+    if (!target)
+        return nullptr;
+    // The picture is copied as it is (no blending, no modulation) and scaled smoothly; the
+    // texture's own settings are put back afterwards.
+    Uint8 cr, cg, cb, ca;
+    SDL_BlendMode blend;
+    SDL_ScaleMode scale;
+    SDL_GetTextureColorMod(r.texture, &cr, &cg, &cb);
+    SDL_GetTextureAlphaMod(r.texture, &ca);
+    SDL_GetTextureBlendMode(r.texture, &blend);
+    SDL_GetTextureScaleMode(r.texture, &scale);
+    SDL_SetTextureColorMod(r.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(r.texture, 255);
+    SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(r.texture, SDL_ScaleModeLinear);
+
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(r.width) * r.height);
+    bool ok = SDL_SetRenderTarget(m_renderer, target) == 0;
+    if (ok) {
+        const SDL_Rect whole{0, 0, r.width, r.height};
+        ok = SDL_RenderCopyEx(m_renderer, r.texture, &r.source, &whole, 0.0, nullptr,
+                              static_cast<SDL_RendererFlip>(r.flip)) == 0 &&
+             SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                  r.width * 4) == 0;
+    }
+    SDL_SetRenderTarget(m_renderer, previous);
+    SDL_SetTextureColorMod(r.texture, cr, cg, cb);
+    SDL_SetTextureAlphaMod(r.texture, ca);
+    SDL_SetTextureBlendMode(r.texture, blend);
+    SDL_SetTextureScaleMode(r.texture, scale);
+    SDL_DestroyTexture(target);
+    if (!ok)
+        return nullptr;
+
+    if (Rgba(r.modulation) != 0xFFFFFFFFu) {
+        for (std::uint32_t& p : pixels)
+            p = Modulate(p, r.modulation);
+    }
+    SDL_Texture* copy = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STATIC, r.width, r.height);
+    if (!copy)
+        return nullptr;
+    SDL_UpdateTexture(copy, nullptr, pixels.data(), r.width * 4);
+    const bool opaque = r.opaque && r.modulation.a == 255;
+    SDL_SetTextureBlendMode(copy, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (opaque)
+        TextureTags::MarkOpaque(copy);
+    return copy;
+}
+
+}  // namespace fog

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+namespace fog {
+
+// Copies of pictures made for the software renderer, which blends a picture 1:1 and unmodulated
+// several times faster than one it must scale, tint, fade or flip on the way. A picture drawn
+// the same way in two frames running is copied once at its shown size with its colour, alpha
+// and flip baked in, and the copy is blitted from then on. Sizes and colours that change every
+// frame (a tween) are never copied; copies not drawn for a while, or past the memory budget,
+// are let go. Only static textures are copied: their pixels never change.
+class BakedCopies {
+public:
+    struct Request {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect source{};
+        int width = 0;  // the pixels it is shown at
+        int height = 0;
+        SDL_Color modulation{255, 255, 255, 255};
+        int flip = SDL_FLIP_NONE;
+        bool opaque = false;  // every source pixel opaque
+    };
+
+    // Copies made at most per frame (pixels), so that a screen opening does not stall.
+    static constexpr std::int64_t kPixelsPerFrame = 400 * 1000;
+    static constexpr std::size_t kBudgetBytes = 32u * 1024 * 1024;
+    // A copy not drawn in this many frames is freed.
+    static constexpr std::uint64_t kIdleFrames = 600;
+
+    explicit BakedCopies(SDL_Renderer* renderer);
+    ~BakedCopies();
+    BakedCopies(const BakedCopies&) = delete;
+    BakedCopies& operator=(const BakedCopies&) = delete;
+
+    // A copy to blit at exactly width × height with no modulation (its blend mode set), or
+    // nullptr: draw the picture itself.
+    SDL_Texture* Find(const Request& request);
+    void BeginFrame();
+
+    std::size_t Bytes() const { return m_bytes; }
+    int CopiesMade() const { return m_made; }
+
+private:
+    struct Key {
+        std::uint64_t serial;
+        int x, y, w, h, width, height;
+        std::uint32_t rgba;
+        int flip;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Copy {
+        SDL_Texture* texture = nullptr;
+        std::size_t bytes = 0;
+        std::uint64_t lastUse = 0;
+    };
+
+    SDL_Texture* Make(const Request& request);
+    void Free(std::unordered_map<Key, Copy, KeyHash>::iterator it);
+    void DropIdle();
+
+    SDL_Renderer* m_renderer;
+    std::unordered_map<Key, Copy, KeyHash> m_copies;
+    // Pictures seen once, by the last frame they were drawn in.
+    std::unordered_map<Key, std::uint64_t, KeyHash> m_seen;
+    std::uint64_t m_frame = 0;
+    std::int64_t m_pixelsLeft = kPixelsPerFrame;
+    std::size_t m_bytes = 0;
+    int m_made = 0;
+};
+
+}  // namespace fog

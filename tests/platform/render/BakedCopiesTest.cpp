@@ -1,0 +1,136 @@
+#include "platform/render/BakedCopies.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/render/Renderer.h"
+
+namespace fog {
+namespace {
+
+// Local units to pixels with y up, so that a local rect at (x, -y - h) covers pixels from (x, y).
+constexpr Affine2 kYUp{1, 0, 0, -1, 0, 0};
+constexpr int kSize = 64;
+
+class BakedCopiesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_renderer = Renderer::CreateHeadless(kSize, kSize);
+        ASSERT_NE(m_renderer, nullptr);
+        ASSERT_NE(m_renderer->Baked(), nullptr);
+    }
+    // A half-transparent gradient, so that scaling, fading and flipping all show.
+    SDL_Texture* Gradient(int access = SDL_TEXTUREACCESS_STATIC, std::uint32_t rgb = 0) {
+        std::vector<std::uint32_t> px(32 * 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                px[y * 32 + x] = rgb ? (0xC0000000u | rgb)
+                                     : 0xC0000000u | static_cast<std::uint32_t>(x * 8) << 16 |
+                                           static_cast<std::uint32_t>(y * 8) << 8 | 0x40;
+        SDL_Texture* t =
+            SDL_CreateTexture(m_renderer->Sdl(), SDL_PIXELFORMAT_ARGB8888, access, 32, 32);
+        SDL_UpdateTexture(t, nullptr, px.data(), 32 * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    }
+    // One frame over grey with the picture at (4, 4) in a w × h rectangle.
+    std::vector<std::uint32_t> Frame(SDL_Texture* t, float w, float h, Color color,
+                                     bool flipX = false) {
+        m_renderer->BeginFrame({0.5f, 0.5f, 0.5f, 1});
+        const TextureRegion region{t, {0, 0, 32, 32}, {32, 32}};
+        const Affine2 m = flipX ? Affine2{-1, 0, 0, -1, 2 * 4 + w, 0} : kYUp;
+        m_renderer->DrawRegion(region, m, {4, -4 - h, w, h}, color);
+        const SDL_Surface* s = m_renderer->Surface();
+        std::vector<std::uint32_t> out;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                out.push_back(reinterpret_cast<const std::uint32_t*>(
+                    static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch)[x]);
+        return out;
+    }
+    static int MaxDifference(const std::vector<std::uint32_t>& a,
+                             const std::vector<std::uint32_t>& b) {
+        int worst = 0;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            for (int shift : {0, 8, 16})
+                worst = std::max(worst, std::abs(static_cast<int>((a[i] >> shift) & 255) -
+                                                 static_cast<int>((b[i] >> shift) & 255)));
+        return worst;
+    }
+    int Made() const { return m_renderer->Baked()->CopiesMade(); }
+
+    std::unique_ptr<Renderer> m_renderer;
+};
+
+// The first frame draws the picture itself, the second makes the copy, later ones reuse it;
+// every frame shows the same pixels (a smooth scale may differ from SDL's nearest pixel by a
+// step of the gradient).
+TEST_F(BakedCopiesTest, APictureDrawnTheSameWayAgainIsCopiedOnceAndLooksTheSame) {
+    struct Case {
+        const char* what;
+        float w, h;
+        Color color;
+        bool flipX;
+        int tolerance;
+    } cases[] = {
+        {"scaled down", 29, 27, Color::White(), false, 10},
+        {"scaled up", 50, 41, Color::White(), false, 10},
+        {"faded", 32, 32, {1, 1, 1, 0.4f}, false, 1},
+        {"tinted", 32, 32, {0.5f, 1, 0.25f, 1}, false, 1},
+        {"flipped", 32, 32, Color::White(), true, 1},
+    };
+    SDL_Texture* t = Gradient();
+    for (const Case& c : cases) {
+        const int before = Made();
+        const auto direct = Frame(t, c.w, c.h, c.color, c.flipX);
+        EXPECT_EQ(Made(), before) << c.what;
+        const auto copied = Frame(t, c.w, c.h, c.color, c.flipX);
+        EXPECT_EQ(Made(), before + 1) << c.what;
+        const auto again = Frame(t, c.w, c.h, c.color, c.flipX);
+        EXPECT_EQ(Made(), before + 1) << c.what;
+        EXPECT_LE(MaxDifference(direct, copied), c.tolerance) << c.what;
+        EXPECT_EQ(copied, again) << c.what;
+    }
+    SDL_DestroyTexture(t);
+}
+
+TEST_F(BakedCopiesTest, ChangingSizesAndTexturesThatChangeAreNeverCopied) {
+    SDL_Texture* t = Gradient();
+    for (int i = 0; i < 20; ++i)
+        Frame(t, 20.0f + i, 20.0f + i, Color::White());  // a size tween
+    SDL_Texture* streaming = Gradient(SDL_TEXTUREACCESS_STREAMING);
+    for (int i = 0; i < 3; ++i)
+        Frame(streaming, 20, 20, Color::White());
+    EXPECT_EQ(Made(), 0);
+    // Nor is a picture drawn as it is.
+    for (int i = 0; i < 3; ++i)
+        Frame(t, 32, 32, Color::White());
+    EXPECT_EQ(Made(), 0);
+    SDL_DestroyTexture(t);
+    SDL_DestroyTexture(streaming);
+}
+
+// Textures are often made again at the address of one just freed, and such a texture must not
+// show the freed one's copy. What a new texture there looks like is played with the same
+// texture: new pixels and no user data.
+TEST_F(BakedCopiesTest, ANewTextureAtAFreedOnesAddressNeverShowsItsCopy) {
+    SDL_Texture* t = Gradient(SDL_TEXTUREACCESS_STATIC, 0xFF0000);
+    Frame(t, 20, 20, Color::White());
+    Frame(t, 20, 20, Color::White());
+    ASSERT_EQ(Made(), 1);
+    const std::vector<std::uint32_t> blue(32 * 32, 0xC00000FFu);
+    SDL_UpdateTexture(t, nullptr, blue.data(), 32 * 4);
+    SDL_SetTextureUserData(t, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        const std::uint32_t p = Frame(t, 20, 20, Color::White())[10 * kSize + 10];
+        EXPECT_LT((p >> 16) & 255, 70u) << i;
+        EXPECT_GT(p & 255, 150u) << i;
+    }
+    SDL_DestroyTexture(t);
+}
+
+}  // namespace
+}  // namespace fog
