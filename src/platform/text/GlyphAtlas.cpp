@@ -9,76 +9,28 @@
 namespace fog {
 namespace {
 
-constexpr int kPageSize = 1024;
+constexpr int kPageSize = GlyphAtlas::kPageSize;
 constexpr int kPadding = 1;
-// Tinted textures of a page kept at most; the least recently used goes first.
-constexpr std::size_t kMaxTints = 12;
 constexpr std::size_t kMaxPages = 8;
-// A page's textures grow in steps of rows as glyphs fill it (each step re-uploads its rows).
-constexpr int kTextureRowStep = 128;
-// A tinted texture not drawn with in this many draws is freed (made again when next needed).
-constexpr std::uint64_t kIdleDraws = 4096;
-constexpr std::uint64_t kIdleCheckEvery = 256;
 
 std::uint64_t Key(char32_t c, bool bold, int pixelSize, FontFace face) {
     return static_cast<std::uint64_t>(c) | (static_cast<std::uint64_t>(bold) << 21) |
            (static_cast<std::uint64_t>(face) << 22) | (static_cast<std::uint64_t>(pixelSize) << 24);
 }
 
-void Grow(SDL_Rect& r, const SDL_Rect& add) {
-    if (r.w == 0 || r.h == 0) {
-        r = add;
-        return;
-    }
-    SDL_Rect out;
-    SDL_UnionRect(&r, &add, &out);
-    r = out;
-}
-
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, bool tinted)
-    : m_renderer(renderer), m_tinted(tinted), m_generation(FontLibrary::Generation()) {}
+GlyphAtlas::GlyphAtlas() : m_generation(FontLibrary::Generation()) {}
 
-GlyphAtlas::~GlyphAtlas() {
-    FreePages();
-}
-
-void GlyphAtlas::FreePages() {
-    for (auto& page : m_pages) {
-        for (auto& t : page->textures)
-            SDL_DestroyTexture(t.texture);
-    }
-    m_pages.clear();
-}
-
-void GlyphAtlas::BeginFrame() {
-    ++m_frame;
-    // Texts animated through many sizes would grow the atlas without end: start afresh.
+void GlyphAtlas::Trim() {
     if (m_pages.size() > kMaxPages) {
-        FreePages();
+        m_pages.clear();
         m_glyphs.clear();
-    }
-    if (m_tinted && m_frame % kIdleCheckEvery == 0) {
-        for (auto& page : m_pages) {
-            std::erase_if(page->textures, [this](const PageTexture& t) {
-                if (t.lastUse + kIdleDraws >= m_frame)
-                    return false;
-                SDL_DestroyTexture(t.texture);
-                return true;
-            });
-        }
     }
 }
 
 std::size_t GlyphAtlas::Bytes() const {
-    std::size_t bytes = 0;
-    for (const auto& page : m_pages) {
-        bytes += page->alpha.size();
-        for (const auto& t : page->textures)
-            bytes += static_cast<std::size_t>(kPageSize) * t.height * 4;
-    }
-    return bytes;
+    return m_pages.size() * static_cast<std::size_t>(kPageSize) * kPageSize;
 }
 
 bool GlyphAtlas::Place(int w, int h, int& pageIndex, SDL_Rect& rect) {
@@ -161,8 +113,6 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t c, bool bold, int pixelSize, F
                     out[x] = static_cast<std::uint8_t>(row[x] >> 24);
             }
             SDL_UnlockSurface(src);
-            for (auto& t : p.textures)
-                Grow(t.dirty, rect);
             glyph.page = page;
             glyph.rect = rect;
             glyph.offsetX = x0 - penX;
@@ -171,69 +121,6 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t c, bool bold, int pixelSize, F
         SDL_FreeSurface(src);
     }
     return m_glyphs.emplace(key, glyph).first->second;
-}
-
-void GlyphAtlas::Upload(Page& page, PageTexture& t) {
-    SDL_Rect r = t.dirty;
-    t.dirty = {0, 0, 0, 0};
-    if (r.w <= 0 || r.h <= 0)
-        return;
-    m_uploadBuffer.resize(static_cast<std::size_t>(r.w) * r.h);
-    for (int y = 0; y < r.h; ++y) {
-        const std::uint8_t* row =
-            page.alpha.data() + static_cast<std::size_t>(r.y + y) * kPageSize + r.x;
-        std::uint32_t* out = m_uploadBuffer.data() + static_cast<std::size_t>(y) * r.w;
-        for (int x = 0; x < r.w; ++x)
-            out[x] = (static_cast<std::uint32_t>(row[x]) << 24) | t.rgb;
-    }
-    SDL_UpdateTexture(t.texture, &r, m_uploadBuffer.data(), r.w * 4);
-}
-
-SDL_Texture* GlyphAtlas::Texture(int pageIndex, std::uint32_t rgb) {
-    if (pageIndex < 0 || pageIndex >= static_cast<int>(m_pages.size()))
-        return nullptr;
-    Page& page = *m_pages[pageIndex];
-    if (!m_tinted)
-        rgb = 0xFFFFFF;
-    const int used = std::min(kPageSize, page.shelfY + page.shelfHeight + 1);
-    PageTexture* found = nullptr;
-    for (auto& t : page.textures) {
-        if (t.rgb == rgb) {
-            found = &t;
-            break;
-        }
-    }
-    if (found && found->height < used) {
-        // The page filled past this texture: a taller one takes its place.
-        SDL_DestroyTexture(found->texture);
-        page.textures.erase(page.textures.begin() + (found - page.textures.data()));
-        found = nullptr;
-    }
-    if (!found) {
-        if (page.textures.size() >= kMaxTints) {
-            auto oldest = std::min_element(
-                page.textures.begin(), page.textures.end(),
-                [](const PageTexture& a, const PageTexture& b) { return a.lastUse < b.lastUse; });
-            SDL_DestroyTexture(oldest->texture);
-            page.textures.erase(oldest);
-        }
-        PageTexture t;
-        t.rgb = rgb;
-        t.height =
-            std::min(kPageSize, (used + kTextureRowStep - 1) / kTextureRowStep * kTextureRowStep);
-        t.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STATIC, kPageSize, t.height);
-        if (!t.texture)
-            return nullptr;
-        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        t.dirty = {0, 0, kPageSize, used};
-        page.textures.push_back(t);
-        found = &page.textures.back();
-    }
-    found->lastUse = m_frame;
-    if (found->dirty.w > 0)
-        Upload(page, *found);
-    return found->texture;
 }
 
 }  // namespace fog

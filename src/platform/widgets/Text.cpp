@@ -15,6 +15,12 @@ Color Opaque(Color c) {
 
 }  // namespace
 
+Text::Text() : m_imageId(TextDrawer::NewImageId()) {}
+
+Text::~Text() {
+    TextDrawer::ForgetImage(m_imageId);
+}
+
 void Text::MarkDirty() {
     m_dirty = true;
     m_prefWidthValid = false;
@@ -134,6 +140,7 @@ void Text::ForceLayout() {
     m_laidOutSize = size;
     m_laidOutColor = Opaque(m_color);
     m_dirty = false;
+    ++m_layoutVersion;
     Invalidation::RedrawNeeded();
 }
 
@@ -198,7 +205,8 @@ void Text::Draw(DrawContext& ctx) {
     const Color tint{m_tint.r, m_tint.g, m_tint.b, m_tint.a * m_color.a * ctx.alpha};
     if (tint.a <= 0.0f)
         return;
-    TextDrawer::Draw(ctx.renderer.Sdl(), m_layout, origin, scale, tint);
+    TextDrawer::Draw(ctx.renderer.Sdl(), m_layout, origin, scale, tint,
+                     {m_imageId, m_layoutVersion});
 }
 
 }  // namespace fog

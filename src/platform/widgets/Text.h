@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,11 @@ namespace fog {
 // (origin at the pivot, y up), so screens can hit-test the words they tagged.
 class Text : public Graphic, public ILayoutElement {
 public:
+    Text();
+    ~Text() override;
+    Text(const Text&) = delete;
+    Text& operator=(const Text&) = delete;
+
     const std::string& GetText() const { return m_text; }
     void SetText(std::string text);
 
@@ -73,6 +79,9 @@ private:
     TextAnchor m_anchor = TextAnchor::UpperLeft;
     std::shared_ptr<const TextTagRegistry> m_tags;
     TextLayout m_layout;
+    // Who this text is to the drawer, which keeps its composed picture until the layout changes.
+    std::uint64_t m_imageId;
+    std::uint64_t m_layoutVersion = 0;
     bool m_dirty = true;
     Vector2 m_laidOutSize{-1, -1};
     Color m_laidOutColor{};

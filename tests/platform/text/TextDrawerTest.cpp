@@ -126,35 +126,53 @@ TEST_F(TextDrawerTest, ColoursTintAndFadeAndHiddenCharactersAreNotDrawn) {
     EXPECT_NEAR(fadedRed, 128, 3);
 }
 
-// A main screen shows names, times and badges in many colours: each colour's copy of the glyphs
-// costs only the rows the glyphs fill, and a colour no longer drawn is let go after a while.
-TEST_F(TextDrawerTest, ColouredCopiesOfTheGlyphsCostTheirRowsAndIdleOnesAreFreed) {
+// A main screen shows names, times and badges in many colours: they share one atlas of alpha,
+// and each text costs only the picture of its own ink, composed once until its layout changes.
+TEST_F(TextDrawerTest, ATextIsComposedOnceUntilItsLayoutChangesAndColoursCostNoAtlas) {
     TextSettings settings;
     settings.fontSize = 24;
     const char* colours[] = {"#E0674F", "#8FA3B8", "#FFFFFF", "#202020", "#C9A227", "#6F8296",
                              "#4F9D69", "#B05A7A", "#1A222D", "#D8D2C4", "#7A5C3E", "#3E6A8A"};
     std::vector<TextLayout> layouts(std::size(colours));
+    std::vector<std::uint64_t> ids;
     for (std::size_t i = 0; i < layouts.size(); ++i) {
+        ids.push_back(TextDrawer::NewImageId());
         TextLayouter::Layout(std::string("<color=") + colours[i] + ">周可可 23:05 新消息</color>",
                              settings, {400, 100}, layouts[i]);
-        TextDrawer::Draw(m_renderer, layouts[i], {0, 0}, 1.0f);
+        TextDrawer::Draw(m_renderer, layouts[i], {0, 0}, 1.0f, Color::White(), {ids[i], 1});
     }
     constexpr std::size_t kMegabyte = 1024 * 1024;
-    const std::size_t allColours = TextDrawer::AtlasBytes(m_renderer);
-    EXPECT_GT(allColours, 0u);
-    EXPECT_LT(allColours, 8 * kMegabyte);  // one 4 MB page for each colour before
-    for (int i = 0; i < 5000; ++i)
-        TextDrawer::Draw(m_renderer, layouts[0], {0, 0}, 1.0f);
-    EXPECT_LT(TextDrawer::AtlasBytes(m_renderer), allColours / 3);
-    // A freed colour comes back when it is drawn again.
-    Clear();
-    TextDrawer::Draw(m_renderer, layouts[1], {0, 0}, 1.0f);
+    EXPECT_LT(TextDrawer::AtlasBytes(m_renderer), 2 * kMegabyte);
+    const int composed = TextDrawer::BandsComposed(m_renderer);
+    for (int i = 0; i < 100; ++i)
+        TextDrawer::Draw(m_renderer, layouts[0], {0, 0}, 1.0f, Color::White(), {ids[0], 1});
+    EXPECT_EQ(TextDrawer::BandsComposed(m_renderer), composed);
     EXPECT_EQ(TextDrawer::LastDrawnGlyphs(), 11);
-    bool lit = false;
-    for (int y = 0; y < 40 && !lit; ++y)
-        for (int x = 0; x < 120 && !lit; ++x)
-            lit = Lit(Pixel(x, y));
-    EXPECT_TRUE(lit);
+
+    // The same text laid out anew in red: its old picture must not be shown.
+    TextLayout red;
+    TextLayouter::Layout("<color=#FF0000>周可可 23:05 新消息</color>", settings, {400, 100}, red);
+    Clear();
+    TextDrawer::Draw(m_renderer, red, {0, 0}, 1.0f, Color::White(), {ids[0], 2});
+    EXPECT_GT(TextDrawer::BandsComposed(m_renderer), composed);
+    int redPixels = 0, otherPixels = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 250; ++x) {
+            const std::uint32_t p = Pixel(x, y);
+            if (Red(p) > 100 && Green(p) == 0 && Blue(p) == 0)
+                ++redPixels;
+            else if (Green(p) > 0 || Blue(p) > 0)
+                ++otherPixels;
+        }
+    }
+    EXPECT_GT(redPixels, 50);
+    EXPECT_EQ(otherPixels, 0);
+
+    // A text that is gone frees its picture.
+    const std::size_t before = TextDrawer::AtlasBytes(m_renderer);
+    for (std::uint64_t id : ids)
+        TextDrawer::ForgetImage(id);
+    EXPECT_LT(TextDrawer::AtlasBytes(m_renderer), before);
 }
 
 TEST_F(TextDrawerTest, LinesOutsideTheClipAreSkipped) {

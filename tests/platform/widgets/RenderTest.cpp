@@ -150,6 +150,52 @@ TEST_F(RenderTest, SettersGivenTheCurrentValueAskForNoRedraw) {
     EXPECT_TRUE(Invalidation::RedrawPending());
 }
 
+// A text keeps its composed picture between frames: whatever changes its layout (the string,
+// the colour, the size) must show at once.
+TEST_F(RenderTest, AChangedTextShowsAtOnce) {
+    Node* n = Root().CreateChild("Line");
+    n->Rect().SetAnchors({0, 0}, {1, 1});
+    n->Rect().SetSizeDelta({0, 0});
+    Text* text = n->AddComponent<Text>();
+    text->SetFontSize(80);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    auto inkOf = [&](Uint32 rgb) {
+        int count = 0;
+        for (int y = 560; y < 720; ++y)
+            for (int x = 200; x < 520; ++x)
+                count += Pixel(x, y) == rgb;
+        return count;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        Uint32 ink;
+    } cases[] = {
+        {"red", [&] { text->SetText("<color=#FF0000>雾</color>"); }, 0xFF0000u},
+        {"green", [&] { text->SetText("<color=#00FF00>雾</color>"); }, 0x00FF00u},
+        {"blue colour",
+         [&] {
+             text->SetText("雾"), text->SetColor({0, 0, 1, 1});
+         },
+         0x0000FFu},
+        {"bigger", [&] { text->SetFontSize(120); }, 0x0000FFu},
+    };
+    Uint32 lastColour = 0;
+    int lastInk = 0;
+    for (const Case& c : cases) {
+        c.set();
+        app->Step(1.0 / 60);
+        const int ink = inkOf(c.ink);
+        EXPECT_GT(ink, 100) << c.what;
+        if (lastColour && c.ink != lastColour)
+            EXPECT_EQ(inkOf(lastColour), 0) << c.what << ": the old colour still shows";
+        else if (lastColour)
+            EXPECT_GT(ink, lastInk) << c.what << ": the old size still shows";
+        lastColour = c.ink;
+        lastInk = ink;
+    }
+}
+
 // A guide's translucent mask, drawn on windows of several scales: every pixel clearly outside
 // the circle, anywhere on the screen, is covered exactly once (no seam, no faint square about
 // the circle) and every pixel clearly inside is left alone.
