@@ -117,6 +117,11 @@ TEST(CliRestart, EveryKillResumesAValidStateThatNeverGoesBack) {
             ++tears;
             sinceTear = 0;
         }
+        // A torn save stays torn until the game writes again, which a run killed early may not
+        // get to: the next start then begins from the save point too.
+        GameState probe;
+        const bool saveReadable = SaveFiles::ReadSave((data / "FogtalkSave").string(), probe) ==
+                                  SaveFiles::ReadResult::Ok;
         std::vector<std::string> args{"--res",  FOGTALK_FIXTURE_RES, "--data-dir", data.string(),
                                       "--seed", std::to_string(run)};
         if (run == 0)
@@ -138,9 +143,9 @@ TEST(CliRestart, EveryKillResumesAValidStateThatNeverGoesBack) {
         }
         const std::string& out = cli.Output();
         SCOPED_TRACE("run " + std::to_string(run) + " from command " + std::to_string(next));
-        const char* expectedStart = run == 0 ? "fogtalk-cli: new game"
-                                    : tear   ? "fogtalk-cli: game from save point"
-                                             : "fogtalk-cli: game from save file";
+        const char* expectedStart = run == 0        ? "fogtalk-cli: new game"
+                                    : !saveReadable ? "fogtalk-cli: game from save point"
+                                                    : "fogtalk-cli: game from save file";
         EXPECT_NE(out.find(expectedStart), std::string::npos) << out;
         // The first answer is the state as the game found it.
         const auto begin = out.find("\n{", out.find("> state"));
