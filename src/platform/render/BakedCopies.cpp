@@ -43,8 +43,10 @@ std::size_t BakedCopies::KeyHash::operator()(const Key& k) const {
 BakedCopies::BakedCopies(SDL_Renderer* renderer) : m_renderer(renderer) {}
 
 BakedCopies::~BakedCopies() {
-    for (auto& [key, copy] : m_copies)
-        SDL_DestroyTexture(copy.texture);
+    for (auto& [key, copy] : m_copies) {
+        if (copy.texture)
+            SDL_DestroyTexture(copy.texture);
+    }
 }
 
 void BakedCopies::BeginFrame() {
@@ -65,15 +67,19 @@ void BakedCopies::DropIdle() {
 }
 
 void BakedCopies::Free(std::unordered_map<Key, Copy, KeyHash>::iterator it) {
-    SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture)
+        SDL_DestroyTexture(it->second.texture);
     m_bytes -= it->second.bytes;
     m_copies.erase(it);
 }
 
-SDL_Texture* BakedCopies::Find(const Request& r) {
+const BakedCopies::Copy* BakedCopies::Find(const Request& r, bool pixelsOnly) {
     const bool scaled = r.width != r.source.w || r.height != r.source.h;
     const bool modulated = Rgba(r.modulation) != 0xFFFFFFFFu;
-    if (!r.texture || (!scaled && !modulated && r.flip == SDL_FLIP_NONE))
+    // A picture drawn as it is needs no copy for the renderer, and an opaque one is copied by
+    // it as fast as by anyone; a translucent one is blended faster straight into memory.
+    const bool plain = !scaled && !modulated && r.flip == SDL_FLIP_NONE;
+    if (!r.texture || (plain && (!pixelsOnly || r.opaque)))
         return nullptr;
     const std::int64_t pixels = static_cast<std::int64_t>(r.width) * r.height;
     if (r.width <= 0 || r.height <= 0 || pixels > kMaxPixels)
@@ -88,8 +94,11 @@ SDL_Texture* BakedCopies::Find(const Request& r) {
                   Rgba(r.modulation),
                   r.flip};
     if (auto it = m_copies.find(key); it != m_copies.end()) {
-        it->second.lastUse = m_frame;
-        return it->second.texture;
+        Copy& copy = it->second;
+        copy.lastUse = m_frame;
+        if (!pixelsOnly && !copy.texture && !MakeTexture(copy))
+            return nullptr;
+        return &copy;
     }
     auto [seen, first] = m_seen.try_emplace(key, m_frame);
     if (first || seen->second == m_frame || m_pixelsLeft < pixels) {
@@ -102,26 +111,40 @@ SDL_Texture* BakedCopies::Find(const Request& r) {
         return nullptr;
     m_pixelsLeft -= pixels;
     m_seen.erase(seen);
-    SDL_Texture* texture = Make(r);
-    if (!texture)
+    Copy copy;
+    if (!Make(r, copy) || (!pixelsOnly && !MakeTexture(copy)))
         return nullptr;
-    const std::size_t bytes = static_cast<std::size_t>(pixels) * 4;
-    while (m_bytes + bytes > kBudgetBytes && !m_copies.empty()) {
+    while (m_bytes + copy.bytes > kBudgetBytes && !m_copies.empty()) {
         Free(std::min_element(m_copies.begin(), m_copies.end(), [](const auto& a, const auto& b) {
             return a.second.lastUse < b.second.lastUse;
         }));
     }
-    m_copies.emplace(key, Copy{texture, bytes, m_frame});
-    m_bytes += bytes;
+    copy.lastUse = m_frame;
+    m_bytes += copy.bytes;
     ++m_made;
-    return texture;
+    return &m_copies.emplace(key, std::move(copy)).first->second;
 }
 
-SDL_Texture* BakedCopies::Make(const Request& r) {
+bool BakedCopies::MakeTexture(Copy& copy) {
+    copy.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     copy.width, copy.height);
+    if (!copy.texture)
+        return false;
+    SDL_UpdateTexture(copy.texture, nullptr, copy.pixels.data(), copy.width * 4);
+    SDL_SetTextureBlendMode(copy.texture, copy.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (copy.opaque)
+        TextureTags::MarkOpaque(copy.texture);
+    const std::size_t bytes = copy.pixels.size() * 4;
+    copy.bytes += bytes;
+    m_bytes += bytes;
+    return true;
+}
+
+bool BakedCopies::Make(const Request& r, Copy& copy) {
     SDL_Texture* target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
                                             SDL_TEXTUREACCESS_TARGET, r.width, r.height);
     if (!target)
-        return nullptr;
+        return false;
     // The picture is copied as it is (no blending, no modulation) and scaled smoothly; the
     // texture's own settings are put back afterwards.
     Uint8 cr, cg, cb, ca;
@@ -153,22 +176,18 @@ SDL_Texture* BakedCopies::Make(const Request& r) {
     SDL_SetTextureScaleMode(r.texture, scale);
     SDL_DestroyTexture(target);
     if (!ok)
-        return nullptr;
+        return false;
 
     if (Rgba(r.modulation) != 0xFFFFFFFFu) {
         for (std::uint32_t& p : pixels)
             p = Modulate(p, r.modulation);
     }
-    SDL_Texture* copy = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_STATIC, r.width, r.height);
-    if (!copy)
-        return nullptr;
-    SDL_UpdateTexture(copy, nullptr, pixels.data(), r.width * 4);
-    const bool opaque = r.opaque && r.modulation.a == 255;
-    SDL_SetTextureBlendMode(copy, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (opaque)
-        TextureTags::MarkOpaque(copy);
-    return copy;
+    copy.pixels = std::move(pixels);
+    copy.width = r.width;
+    copy.height = r.height;
+    copy.opaque = r.opaque && r.modulation.a == 255;
+    copy.bytes = copy.pixels.size() * 4;
+    return true;
 }
 
 }  // namespace fog

@@ -5,13 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace fog {
 
 // Copies of pictures made for the software renderer, which blends a picture 1:1 and unmodulated
 // several times faster than one it must scale, tint, fade or flip on the way. A picture drawn
 // the same way in two frames running is copied once at its shown size with its colour, alpha
-// and flip baked in, and the copy is blitted from then on. Sizes and colours that change every
+// and flip baked in, and the copy is blitted from then on. On the headless surface the copy's
+// pixels are blended straight into memory, faster still, so translucent pictures drawn as they
+// are get a copy too. Sizes and colours that change every
 // frame (a tween) are never copied; copies not drawn for a while, or past the memory budget,
 // are let go. Only static textures are copied: their pixels never change.
 class BakedCopies {
@@ -37,9 +40,21 @@ public:
     BakedCopies(const BakedCopies&) = delete;
     BakedCopies& operator=(const BakedCopies&) = delete;
 
-    // A copy to blit at exactly width × height with no modulation (its blend mode set), or
-    // nullptr: draw the picture itself.
-    SDL_Texture* Find(const Request& request);
+    // A copy shown at exactly width × height with no modulation: its pixels (ARGB rows of
+    // `width`, for blending straight into memory) and, unless `pixelsOnly`, a texture with its
+    // blend mode set.
+    struct Copy {
+        std::vector<std::uint32_t> pixels;
+        int width = 0;
+        int height = 0;
+        SDL_Texture* texture = nullptr;
+        std::size_t bytes = 0;
+        std::uint64_t lastUse = 0;
+        bool opaque = false;
+    };
+
+    // The copy for that request, or nullptr: draw the picture itself.
+    const Copy* Find(const Request& request, bool pixelsOnly);
     void BeginFrame();
 
     std::size_t Bytes() const { return m_bytes; }
@@ -56,13 +71,8 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
     };
-    struct Copy {
-        SDL_Texture* texture = nullptr;
-        std::size_t bytes = 0;
-        std::uint64_t lastUse = 0;
-    };
-
-    SDL_Texture* Make(const Request& request);
+    bool Make(const Request& request, Copy& copy);
+    bool MakeTexture(Copy& copy);
     void Free(std::unordered_map<Key, Copy, KeyHash>::iterator it);
     void DropIdle();
 

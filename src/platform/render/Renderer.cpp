@@ -196,11 +196,19 @@ void Renderer::DrawRegion(const TextureRegion& region, const Affine2& m, const R
         const int width = static_cast<int>(dst.w);
         const int height = static_cast<int>(dst.h);
         if (m_baked) {
-            if (SDL_Texture* baked = m_baked->Find(
-                    {region.texture, region.source, width, height, c, flip, opaque})) {
-                const SDL_FRect at{dst.x, dst.y, static_cast<float>(width),
-                                   static_cast<float>(height)};
-                SDL_RenderCopyF(m_renderer, baked, nullptr, &at);
+            const std::optional<PixelTarget> direct = Direct();
+            const BakedCopies::Request request{region.texture, region.source, width, height, c,
+                                               flip,           opaque};
+            if (const BakedCopies::Copy* baked = m_baked->Find(request, direct.has_value())) {
+                if (direct) {
+                    BlendPixels(*direct, baked->pixels.data(), baked->width, baked->width,
+                                baked->height, static_cast<int>(dst.x), static_cast<int>(dst.y),
+                                255);
+                } else {
+                    const SDL_FRect at{dst.x, dst.y, static_cast<float>(width),
+                                       static_cast<float>(height)};
+                    SDL_RenderCopyF(m_renderer, baked->texture, nullptr, &at);
+                }
                 return;
             }
         }
@@ -509,15 +517,30 @@ void Renderer::FillAlignedRectWithHole(const Affine2& m, const Rect& local, Vect
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
-bool Renderer::BlendFillDirect(const SDL_Rect* rects, int count, SDL_Color c) {
+std::optional<PixelTarget> Renderer::Direct() {
     if (!m_surface || m_surface->format->format != SDL_PIXELFORMAT_ARGB8888 ||
         SDL_GetRenderTarget(m_renderer)) {
-        return false;
+        return std::nullopt;
     }
     // What SDL has queued lands first.
     SDL_RenderFlush(m_renderer);
     SDL_Rect bounds{0, 0, m_surface->w, m_surface->h};
     if (m_clip && !SDL_IntersectRect(&bounds, &*m_clip, &bounds))
+        bounds = {0, 0, 0, 0};
+    return PixelTarget{static_cast<std::uint32_t*>(m_surface->pixels),
+                       m_surface->pitch / 4,
+                       bounds.x,
+                       bounds.y,
+                       bounds.w,
+                       bounds.h};
+}
+
+bool Renderer::BlendFillDirect(const SDL_Rect* rects, int count, SDL_Color c) {
+    const std::optional<PixelTarget> direct = Direct();
+    if (!direct)
+        return false;
+    const SDL_Rect bounds{direct->clipX, direct->clipY, direct->clipW, direct->clipH};
+    if (bounds.w <= 0 || bounds.h <= 0)
         return true;
     const std::uint32_t a = c.a, inva = 255 - a;
     const std::uint32_t addRb = ((c.r * a / 255) << 16) | (c.b * a / 255);

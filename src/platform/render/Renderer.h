@@ -9,6 +9,7 @@
 
 #include "platform/math/Affine2.h"
 #include "platform/math/Geometry.h"
+#include "platform/math/PixelBlend.h"
 #include "platform/render/TextureRegion.h"
 
 namespace fog {
@@ -77,6 +78,10 @@ public:
     // The current output as a surface (a copy for a window renderer); caller frees it.
     SDL_Surface* CaptureSurface() const;
     bool SavePng(const std::string& path) const;
+
+    // The headless surface as rows to blend into straight, inside the clip, once what SDL has
+    // queued has landed; nullopt for a window or while drawing into a texture.
+    std::optional<PixelTarget> Direct();
 
     // Number of draw calls in the last frame (benchmarks check idle frames draw nothing).
     int DrawCalls() const { return m_drawCalls; }

@@ -56,7 +56,7 @@ void TextDrawer::ForgetImage(std::uint64_t id) {
 }
 
 void TextDrawer::Draw(SDL_Renderer* renderer, const TextLayout& layout, Vector2 originPx,
-                      float scale, Color tint, TextImageKey key) {
+                      float scale, Color tint, TextImageKey key, const PixelTarget* direct) {
     s_lastDrawn = 0;
     if (!renderer || layout.characters.empty() || scale <= 0.0f || tint.a <= 0.0f)
         return;
@@ -69,8 +69,8 @@ void TextDrawer::Draw(SDL_Renderer* renderer, const TextLayout& layout, Vector2 
         SDL_RenderGetViewport(renderer, &clip);
         clip.x = clip.y = 0;
     }
-    s_lastDrawn =
-        ImagesFor(renderer).Draw(atlas, layout, {key.id, key.version}, originPx, scale, tint, clip);
+    s_lastDrawn = ImagesFor(renderer).Draw(atlas, layout, {key.id, key.version}, originPx, scale,
+                                           tint, clip, direct);
 }
 
 void TextDrawer::ReleaseRenderer(SDL_Renderer* renderer) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/math/Geometry.h"
+#include "platform/math/PixelBlend.h"
 #include "platform/text/TextLayout.h"
 
 namespace fog {
@@ -28,9 +29,11 @@ public:
 
     // Draws every visible character of `layout`: layout point p lands on pixel
     // originPx + p * scale. `tint` multiplies each character's colour (alpha fades the text).
-    // Lines outside the renderer's clip rect (or its output) are skipped.
+    // Lines outside the renderer's clip rect (or its output) are skipped. `direct`: the
+    // renderer's own pixel rows, when it draws into memory, to blend the text into straight.
     static void Draw(SDL_Renderer* renderer, const TextLayout& layout, Vector2 originPx,
-                     float scale, Color tint = Color::White(), TextImageKey key = {});
+                     float scale, Color tint = Color::White(), TextImageKey key = {},
+                     const PixelTarget* direct = nullptr);
 
     // Frees the pictures of one renderer; call before destroying it.
     static void ReleaseRenderer(SDL_Renderer* renderer);

@@ -117,7 +117,7 @@ void TextImages::Split(const TextLayout& layout, float scale, std::vector<Band>&
         if (open && lineBottom - top > kBandPixels)
             close();
         if (!open) {
-            band = Band{i, i, {}, 0, false, nullptr};
+            band = Band{i, i, {}, 0, false, {}, nullptr};
             top = lineTop;
             bottom = lineBottom;
             left = lineLeft;
@@ -133,8 +133,7 @@ void TextImages::Split(const TextLayout& layout, float scale, std::vector<Band>&
     close();
 }
 
-SDL_Texture* TextImages::Compose(GlyphAtlas& atlas, const TextLayout& layout, float scale,
-                                 Band& band) {
+void TextImages::Compose(GlyphAtlas& atlas, const TextLayout& layout, float scale, Band& band) {
     const int w = band.rect.w;
     const int h = band.rect.h;
     m_pixels.assign(static_cast<std::size_t>(w) * h, 0);
@@ -185,24 +184,33 @@ SDL_Texture* TextImages::Compose(GlyphAtlas& atlas, const TextLayout& layout, fl
         }
     }
     ++m_composed;
-    // The picture keeps only the ink: the software renderer blends every pixel it is given,
-    // clear ones too.
+    // The picture keeps only the ink: every pixel given is blended, clear ones too.
     if (inkRight < inkLeft)
-        return nullptr;
+        return;
     const SDL_Rect ink{inkLeft, inkTop, inkRight - inkLeft + 1, inkBottom - inkTop + 1};
-    SDL_Texture* texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STATIC, ink.w, ink.h);
-    if (!texture)
-        return nullptr;
-    SDL_UpdateTexture(texture, nullptr,
-                      m_pixels.data() + static_cast<std::size_t>(ink.y) * w + ink.x, w * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    band.pixels.resize(static_cast<std::size_t>(ink.w) * ink.h);
+    for (int y = 0; y < ink.h; ++y) {
+        std::copy_n(m_pixels.data() + static_cast<std::size_t>(ink.y + y) * w + ink.x, ink.w,
+                    band.pixels.data() + static_cast<std::size_t>(y) * ink.w);
+    }
     band.rect = {band.rect.x + ink.x, band.rect.y + ink.y, ink.w, ink.h};
-    return texture;
+}
+
+bool TextImages::MakeTexture(Band& band, Image& image) {
+    band.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     band.rect.w, band.rect.h);
+    if (!band.texture)
+        return false;
+    SDL_UpdateTexture(band.texture, nullptr, band.pixels.data(), band.rect.w * 4);
+    SDL_SetTextureBlendMode(band.texture, SDL_BLENDMODE_BLEND);
+    const std::size_t bytes = band.pixels.size() * 4;
+    image.bytes += bytes;
+    m_bytes += bytes;
+    return true;
 }
 
 int TextImages::Draw(GlyphAtlas& atlas, const TextLayout& layout, Key key, Vector2 originPx,
-                     float scale, Color tint, const SDL_Rect& clip) {
+                     float scale, Color tint, const SDL_Rect& clip, const PixelTarget* direct) {
     if (++m_draws % kIdleCheckEvery == 0)
         DropIdle();
     Image* image = &m_transient;
@@ -221,23 +229,32 @@ int TextImages::Draw(GlyphAtlas& atlas, const TextLayout& layout, Key key, Vecto
     const int oy = static_cast<int>(std::lround(originPx.y));
     const Uint8 r = Channel(tint.r), g = Channel(tint.g), b = Channel(tint.b), a = Channel(tint.a);
     int drawn = 0;
+    // Colour other than white is left to SDL's modulation.
+    const bool blendHere = direct && r == 255 && g == 255 && b == 255;
     for (Band& band : image->bands) {
         SDL_Rect at{ox + band.rect.x, oy + band.rect.y, band.rect.w, band.rect.h};
-        if (!SDL_HasIntersection(&at, &clip) || (band.composed && !band.texture))
+        if (!SDL_HasIntersection(&at, &clip) || (band.composed && band.pixels.empty()))
             continue;
         if (!band.composed) {
             band.composed = true;
-            band.texture = Compose(atlas, layout, scale, band);
-            if (!band.texture)
+            Compose(atlas, layout, scale, band);
+            if (band.pixels.empty())
                 continue;
-            const std::size_t bytes = static_cast<std::size_t>(band.rect.w) * band.rect.h * 4;
+            const std::size_t bytes = band.pixels.size() * 4;
             image->bytes += bytes;
             m_bytes += bytes;
             at = {ox + band.rect.x, oy + band.rect.y, band.rect.w, band.rect.h};
         }
-        SDL_SetTextureColorMod(band.texture, r, g, b);
-        SDL_SetTextureAlphaMod(band.texture, a);
-        SDL_RenderCopy(m_renderer, band.texture, nullptr, &at);
+        if (blendHere) {
+            BlendPixels(*direct, band.pixels.data(), band.rect.w, band.rect.w, band.rect.h, at.x,
+                        at.y, a);
+        } else {
+            if (!band.texture && !MakeTexture(band, *image))
+                continue;
+            SDL_SetTextureColorMod(band.texture, r, g, b);
+            SDL_SetTextureAlphaMod(band.texture, a);
+            SDL_RenderCopy(m_renderer, band.texture, nullptr, &at);
+        }
         drawn += band.glyphs;
     }
     if (key.id == 0) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/math/Geometry.h"
+#include "platform/math/PixelBlend.h"
 #include "platform/text/TextLayout.h"
 
 namespace fog {
@@ -34,10 +35,11 @@ public:
     TextImages(const TextImages&) = delete;
     TextImages& operator=(const TextImages&) = delete;
 
-    // Draws the layout: layout point p lands on pixel round(originPx) + round(p * scale).
+    // Draws the layout: layout point p lands on pixel round(originPx) + round(p * scale);
+    // blended straight into `direct` when given (the renderer's own rows, inside `clip`).
     // Returns the glyphs of the bands drawn.
     int Draw(GlyphAtlas& atlas, const TextLayout& layout, Key key, Vector2 originPx, float scale,
-             Color tint, const SDL_Rect& clip);
+             Color tint, const SDL_Rect& clip, const PixelTarget* direct);
     void Forget(std::uint64_t id);
     std::size_t Bytes() const { return m_bytes; }
     // Bands composed so far (tests: a text drawn again composes none).
@@ -50,7 +52,8 @@ private:
         SDL_Rect rect{};  // pixels, relative to the rounded origin; the ink's once composed
         int glyphs = 0;
         bool composed = false;
-        SDL_Texture* texture = nullptr;  // none for a band without ink
+        std::vector<std::uint32_t> pixels;  // the ink, rows of rect.w; empty for a band without
+        SDL_Texture* texture = nullptr;     // made from the pixels when SDL draws the band
     };
     struct Image {
         std::uint64_t version = 0;
@@ -61,7 +64,8 @@ private:
     };
 
     static void Split(const TextLayout& layout, float scale, std::vector<Band>& bands);
-    SDL_Texture* Compose(GlyphAtlas& atlas, const TextLayout& layout, float scale, Band& band);
+    void Compose(GlyphAtlas& atlas, const TextLayout& layout, float scale, Band& band);
+    bool MakeTexture(Band& band, Image& image);
     void Release(Image& image);
     void DropIdle();
 

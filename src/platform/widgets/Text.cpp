@@ -205,8 +205,9 @@ void Text::Draw(DrawContext& ctx) {
     const Color tint{m_tint.r, m_tint.g, m_tint.b, m_tint.a * m_color.a * ctx.alpha};
     if (tint.a <= 0.0f)
         return;
+    const std::optional<PixelTarget> direct = ctx.renderer.Direct();
     TextDrawer::Draw(ctx.renderer.Sdl(), m_layout, origin, scale, tint,
-                     {m_imageId, m_layoutVersion});
+                     {m_imageId, m_layoutVersion}, direct ? &*direct : nullptr);
 }
 
 }  // namespace fog

@@ -67,7 +67,7 @@ protected:
 
 // The first frame draws the picture itself, the second makes the copy, later ones reuse it;
 // every frame shows the same pixels (a smooth scale may differ from SDL's nearest pixel by a
-// step of the gradient).
+// step of the gradient, and blending in memory from SDL's by a level of rounding).
 TEST_F(BakedCopiesTest, APictureDrawnTheSameWayAgainIsCopiedOnceAndLooksTheSame) {
     struct Case {
         const char* what;
@@ -78,9 +78,11 @@ TEST_F(BakedCopiesTest, APictureDrawnTheSameWayAgainIsCopiedOnceAndLooksTheSame)
     } cases[] = {
         {"scaled down", 29, 27, Color::White(), false, 10},
         {"scaled up", 50, 41, Color::White(), false, 10},
-        {"faded", 32, 32, {1, 1, 1, 0.4f}, false, 1},
-        {"tinted", 32, 32, {0.5f, 1, 0.25f, 1}, false, 1},
-        {"flipped", 32, 32, Color::White(), true, 1},
+        {"faded", 32, 32, {1, 1, 1, 0.4f}, false, 2},
+        {"tinted", 32, 32, {0.5f, 1, 0.25f, 1}, false, 2},
+        {"flipped", 32, 32, Color::White(), true, 2},
+        // The headless surface blends even a picture drawn as it is from a copy in memory.
+        {"as it is", 32, 32, Color::White(), false, 2},
     };
     SDL_Texture* t = Gradient();
     for (const Case& c : cases) {
@@ -105,7 +107,8 @@ TEST_F(BakedCopiesTest, ChangingSizesAndTexturesThatChangeAreNeverCopied) {
     for (int i = 0; i < 3; ++i)
         Frame(streaming, 20, 20, Color::White());
     EXPECT_EQ(Made(), 0);
-    // Nor is a picture drawn as it is.
+    // Nor is an opaque picture drawn as it is: the renderer copies it as fast.
+    Renderer::MarkOpaque(t);
     for (int i = 0; i < 3; ++i)
         Frame(t, 32, 32, Color::White());
     EXPECT_EQ(Made(), 0);

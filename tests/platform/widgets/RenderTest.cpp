@@ -187,10 +187,11 @@ TEST_F(RenderTest, AChangedTextShowsAtOnce) {
         app->Step(1.0 / 60);
         const int ink = inkOf(c.ink);
         EXPECT_GT(ink, 100) << c.what;
-        if (lastColour && c.ink != lastColour)
+        if (lastColour && c.ink != lastColour) {
             EXPECT_EQ(inkOf(lastColour), 0) << c.what << ": the old colour still shows";
-        else if (lastColour)
+        } else if (lastColour) {
             EXPECT_GT(ink, lastInk) << c.what << ": the old size still shows";
+        }
         lastColour = c.ink;
         lastInk = ink;
     }
