@@ -23,9 +23,9 @@ play: build
 	./scripts/play.sh $(BUILD_DIR)
 
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -LE playthrough
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# The whole story played on screen by the player bot, from a new game to the ending.
+# Only the whole story played on screen by the player bot, from a new game to the ending.
 playthrough: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -L playthrough
 
