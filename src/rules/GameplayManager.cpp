@@ -34,6 +34,8 @@ void GameplayManager::Destroy() {
 }
 
 GameplayManager::~GameplayManager() {
+    // The saves this game queued are on disk, and told, before it goes.
+    SaveFiles::FlushWrites();
     for (const auto& [name, id] : m_listeners)
         Messenger::RemoveListener(name, id);
     // The managers remove their own listeners and cancel their own timers; the ones created
@@ -162,14 +164,14 @@ void GameplayManager::OnArticleFinished(int chapterId) {
 void GameplayManager::SaveGameState() {
     if (m_saveFilesKept)
         return;
-    SaveFiles::SavePlyaerData(m_gameState);
+    SaveFiles::QueuePlayerData(m_gameState);
     ++m_saveCount;
 }
 
 void GameplayManager::SaveGameStatePoint() {
     if (m_saveFilesKept)
         return;
-    SaveFiles::SaveTempData(m_gameState);
+    SaveFiles::QueueTempData(m_gameState);
     ++m_saveCount;
 }
 
@@ -178,6 +180,8 @@ bool GameplayManager::LoadGameStateFromSaving(const std::string& saveDataPath) {
 }
 
 void GameplayManager::Update(float dt) {
+    // The saves of earlier frames that are on disk now are told.
+    SaveFiles::DeliverWrites();
     if (EventMgr) {
         EventMgr->CheckFinishedDsData();
         EventMgr->UpdateAIDsEvent();

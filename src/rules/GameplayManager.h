@@ -83,9 +83,10 @@ public:
     // Reads a save file into the game state; false when it is missing, empty, undecipherable
     // or not a game state.
     bool LoadGameStateFromSaving(const std::string& saveDataPath);
-    // Writes the game state to the save file now (the save of the event reactions).
+    // Takes the game state for the save file now (the save of the event reactions); it is
+    // written in the background and told by a later Update (SaveFiles::QueuePlayerData).
     void SaveGameState();
-    // Writes the game state to the save point now.
+    // The same, for the save point.
     void SaveGameStatePoint();
     // After the player restored the save point, the two files must stay what the next launch
     // reads: from here until the game quits no save of any kind writes them.

@@ -1,6 +1,8 @@
 #include "state/SaveFiles.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 
 #include "core/CommonDefine.h"
 #include "core/DebugLogDefine.h"
@@ -10,6 +12,7 @@
 #include "platform/base/Logger.h"
 #include "platform/base/Messenger.h"
 #include "platform/base/WallClock.h"
+#include "state/SaveWriter.h"
 
 namespace fog {
 
@@ -18,24 +21,66 @@ namespace {
 SaveFiles::StartupReport s_lastStartup;
 // Whether the last write failed: the player is told once per run of failures.
 bool s_failing = false;
+SaveFiles::WrittenHook s_writtenHook;
+SaveWriter* s_writer = nullptr;  // a test's; nullptr: the game's own
 
-bool SaveAndLog(const std::string& path, const GameState& gameState) {
-    std::string error;
-    try {
-        if (SaveFiles::WriteSave(path, gameState, &error)) {
-            Logger::InfoTag(DebugLogDefine::SYSTEM, "Save Player data Succeed! ");
-            s_failing = false;
-            return true;
-        }
-    } catch (const std::exception& e) {
-        error = e.what();
+SaveWriter& GameWriter() {
+    // Never destroyed, so that a save made while statics are torn down still has a writer;
+    // its thread finishes the queued writes and is joined when the process exits.
+    static SaveWriter* const writer = [] {
+        auto* made =
+            new SaveWriter([](const std::string& path, std::string_view bytes, std::string* error) {
+                return Files::WriteFileAtomic(path, bytes, error);
+            });
+        std::atexit([] { GameWriter().Stop(); });
+        return made;
+    }();
+    return *writer;
+}
+
+SaveWriter& Writer() {
+    return s_writer ? *s_writer : GameWriter();
+}
+
+// The outcome of a write, told on the main thread.
+void Report(bool ok, const std::string& error) {
+    if (ok) {
+        Logger::InfoTag(DebugLogDefine::SYSTEM, "Save Player data Succeed! ");
+        s_failing = false;
+        return;
     }
     Logger::Error(DebugLogDefine::SYSTEM, "Save Player data failed! Msg: {0}", error);
     if (!s_failing) {
         s_failing = true;
         Messenger::Broadcast(EventNames::MSG_SAVE_FAILED, error);
     }
-    return false;
+}
+
+// Serialises the record and queues its write; `outcome`, when given, is set as it is reported.
+void Queue(const std::string& path, const GameState& gameState, bool* outcome = nullptr) {
+    std::string bytes;
+    try {
+        bytes = SaveFiles::SaveText(gameState);
+    } catch (const std::exception& e) {
+        Report(false, e.what());
+        return;
+    }
+    std::function<void()> then = s_writtenHook ? s_writtenHook(gameState) : nullptr;
+    Writer().Submit(path, std::move(bytes),
+                    [outcome, then = std::move(then)](bool ok, const std::string& error) {
+                        Report(ok, error);
+                        if (outcome)
+                            *outcome = ok;
+                        if (ok && then)
+                            then();
+                    });
+}
+
+bool SaveAndWait(const std::string& path, const GameState& gameState) {
+    bool ok = false;
+    Queue(path, gameState, &ok);
+    SaveFiles::FlushWrites();
+    return ok;
 }
 
 std::string FileName(const std::string& path) {
@@ -150,15 +195,40 @@ bool SaveFiles::WriteSave(const std::string& path, const GameState& gameState, s
 }
 
 bool SaveFiles::SavePlyaerData(const GameState& gameState) {
-    return SaveAndLog(CommonDefine::SAVE_PATH(), gameState);
+    return SaveAndWait(CommonDefine::SAVE_PATH(), gameState);
 }
 
 bool SaveFiles::SaveTempData(const GameState& gameState) {
-    return SaveAndLog(CommonDefine::SAVE_TEMP_PATH(), gameState);
+    return SaveAndWait(CommonDefine::SAVE_TEMP_PATH(), gameState);
+}
+
+void SaveFiles::QueuePlayerData(const GameState& gameState) {
+    Queue(CommonDefine::SAVE_PATH(), gameState);
+}
+
+void SaveFiles::QueueTempData(const GameState& gameState) {
+    Queue(CommonDefine::SAVE_TEMP_PATH(), gameState);
+}
+
+void SaveFiles::DeliverWrites() {
+    Writer().Deliver();
+}
+
+void SaveFiles::FlushWrites() {
+    Writer().Flush();
+}
+
+void SaveFiles::SetWrittenHook(WrittenHook hook) {
+    s_writtenHook = std::move(hook);
+}
+
+void SaveFiles::UseWriter(SaveWriter* writer) {
+    s_writer = writer;
 }
 
 SaveFiles::ReadResult SaveFiles::ReadSave(const std::string& path, GameState& gameState,
                                           ReadDetail* detail) {
+    FlushWrites();
     if (!Files::Exists(path))
         return ReadResult::Missing;
     const auto file = Files::ReadFile(path);
@@ -200,7 +270,7 @@ void SaveFiles::LoadTempData() {
     GameState savePoint;
     if (ReadSave(CommonDefine::SAVE_TEMP_PATH(), savePoint) != ReadResult::Ok)
         return;
-    SavePlyaerData(savePoint);
+    QueuePlayerData(savePoint);
 }
 
 SaveFiles::StartSource SaveFiles::LoadAtStartUp(GameState& gameState,
@@ -215,6 +285,8 @@ SaveFiles::StartSource SaveFiles::LoadAtStartUp(GameState& gameState,
 }
 
 SaveFiles::StartSource SaveFiles::ReadAtStartUp(GameState& gameState) {
+    // A write under way owns its temporary file.
+    FlushWrites();
     RemoveLeftoverTemporaries();
     StartupReport report;
     // The first readable file wins; every file that is there but unreadable is kept, the save

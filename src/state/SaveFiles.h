@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,17 @@
 namespace fog {
 
 class GameDataManager;
+class SaveWriter;
 
 // The save file (CommonDefine::SAVE_PATH, rewritten often) and the save point
 // (CommonDefine::SAVE_TEMP_PATH, rewritten when an article unlocks). Each holds one line of
 // text: the envelope of the record's compact JSON. Writes are crash-safe: a save interrupted at
 // any moment leaves the previous file whole.
+//
+// The record is serialised on the caller's (main) thread and written on the save writer's
+// thread, so a frame never waits for the disk. A save is reported (its log line, a failure's
+// MSG_SAVE_FAILED) on the main thread only once its write finished. Everything here that reads
+// a save first waits for the writes queued before it.
 class SaveFiles {
 public:
     // How reading a save file went, in the order the checks are made.
@@ -28,14 +35,34 @@ public:
     // column 3)"); empty for Ok and Missing.
     static std::string Describe(ReadResult result, const ReadDetail& detail);
 
-    // Writes the record to the save file; logs "Save Player data Succeed! " or
-    // "Save Player data failed! Msg: ..." under "SYSTEM". False when the write failed.
+    // Writes the record to the save file and waits for it; logs "Save Player data Succeed! " or
+    // "Save Player data failed! Msg: ..." under "SYSTEM", and tells the player of the first
+    // failure of a run through MSG_SAVE_FAILED. False when the write failed.
     static bool SavePlyaerData(const GameState& gameState);
     // The same, to the save point.
     static bool SaveTempData(const GameState& gameState);
-    // Makes the save point the save file; nothing happens when there is no readable save
-    // point. The running game's state is not touched.
+    // The frame's saves: the record is serialised now and written in the background; the log
+    // line and MSG_SAVE_FAILED come from DeliverWrites or FlushWrites once it is on disk.
+    static void QueuePlayerData(const GameState& gameState);
+    static void QueueTempData(const GameState& gameState);
+    // Reports the saves whose writes finished; the main loop calls it every frame.
+    static void DeliverWrites();
+    // Waits for every save queued so far, then reports them: before the game quits, and
+    // wherever a file is read that a save may be writing.
+    static void FlushWrites();
+    // Makes the save point the save file (written in the background); nothing happens when
+    // there is no readable save point. The running game's state is not touched.
     static void LoadTempData();
+
+    // Something to do once a record is on disk, made as the record is taken: a tool following
+    // the saves (the play bot) notes its progress then and tells it once the save is reported.
+    // Not called for a save a newer one replaced before it was written. Empty: none.
+    using WrittenHook = std::function<std::function<void()>(const GameState&)>;
+    static void SetWrittenHook(WrittenHook hook);
+    // The writer the saves go through (tests hand in one with a slow or failing write);
+    // nullptr: the game's own, which writes with Files::WriteFileAtomic and finishes its
+    // writes when the process exits. Flush the one in use before changing it.
+    static void UseWriter(SaveWriter* writer);
 
     // Start-up's read of one save file: true and `gameState` replaced when the file holds a
     // record; false (gameState untouched) when it is missing, empty, undecipherable or no
@@ -49,7 +76,7 @@ public:
                                ReadDetail* detail = nullptr);
     // The file content for a record: the envelope of its compact JSON.
     static std::string SaveText(const GameState& gameState);
-    // Writes a record to any path, crash-safe, without logging.
+    // Writes a record to any path, crash-safe, without logging, on the caller's thread.
     static bool WriteSave(const std::string& path, const GameState& gameState,
                           std::string* error = nullptr);
 

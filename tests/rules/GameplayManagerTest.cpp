@@ -183,6 +183,7 @@ TEST_F(GameplayManagerTest, EveryReactionSaves) {
         step.act();
         EXPECT_EQ(Gm().SaveCount() - before, step.saves);
     }
+    SaveFiles::FlushWrites();
     EXPECT_TRUE(std::filesystem::exists(CommonDefine::SAVE_PATH()));
     EXPECT_TRUE(std::filesystem::exists(CommonDefine::SAVE_TEMP_PATH()));
 }

@@ -4,6 +4,7 @@
 #include "platform/base/Messenger.h"
 #include "rules/ChatStateManager.h"
 #include "rules/RulesTestSupport.h"
+#include "state/SaveFiles.h"
 
 namespace fog::test {
 namespace {
@@ -16,6 +17,7 @@ TEST_F(KeptSaveFilesTest, NoSaveWritesTheFilesOnceTheyAreKept) {
     Start();
     Gm().SaveGameState();
     Gm().SaveGameStatePoint();
+    SaveFiles::FlushWrites();
     const auto save = Files::ReadFile(CommonDefine::SAVE_PATH());
     const auto point = Files::ReadFile(CommonDefine::SAVE_TEMP_PATH());
     ASSERT_TRUE(save && point);
@@ -28,6 +30,7 @@ TEST_F(KeptSaveFilesTest, NoSaveWritesTheFilesOnceTheyAreKept) {
     Gm().SaveGameState();
 
     EXPECT_EQ(Gm().SaveCount(), before);
+    SaveFiles::FlushWrites();
     EXPECT_EQ(Files::ReadFile(CommonDefine::SAVE_PATH()), save);
     EXPECT_EQ(Files::ReadFile(CommonDefine::SAVE_TEMP_PATH()), point);
 }

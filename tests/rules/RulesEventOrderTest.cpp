@@ -9,6 +9,7 @@
 #include "rules/PlayerStateManager.h"
 #include "rules/RulesTestSupport.h"
 #include "rules/StoryStateManager.h"
+#include "state/SaveFiles.h"
 
 namespace fog::test {
 namespace {
@@ -19,10 +20,16 @@ namespace {
 class RulesEventOrderTest : public RulesTest {
 protected:
     const int kLine = Ds(1, 2, DSType::DS_CHAT);  // one line of 苏岚, ends 30 s after it starts
-    const std::string kSaved = "I SYSTEM: Save Player data Succeed! ";
+    // Noted as a save takes its record; the write is reported later, whenever it finishes.
+    const std::string kSaved = "save taken";
+    const std::string kWritten = "I SYSTEM: Save Player data Succeed! ";
 
     void SetUp() override {
         RulesTest::SetUp();
+        SaveFiles::SetWrittenHook([this](const GameState&) {
+            spy->Note(kSaved);
+            return std::function<void()>{};
+        });
         setup.Items->items = {ItemData{10001, false, 0, "旧档案袋", "", {}},
                               ItemData{10002, false, 0, "车票", "", {}}};
         setup.Story->terms = {TermData{30001, "雾港"}};
@@ -35,6 +42,10 @@ protected:
         DsBaseInfo info = Info(kLine, DSTriggerType::TRI_PLAYER);
         info.suspendtime = 30;
         AddSheet(info, {line}, {{}});
+    }
+    void TearDown() override {
+        SaveFiles::SetWrittenHook(nullptr);
+        RulesTest::TearDown();
     }
 };
 
@@ -170,7 +181,9 @@ TEST_F(RulesEventOrderTest, EachChangeIsStoredThenBroadcastAndLoggedInItsOrder) 
             EXPECT_GT(checks, 0);
             EXPECT_TRUE(seen);
         }
-        EXPECT_EQ(spy->Timeline(), c.timeline);
+        std::vector<std::string> timeline = spy->Timeline();
+        std::erase(timeline, kWritten);
+        EXPECT_EQ(timeline, c.timeline);
     }
 }
 

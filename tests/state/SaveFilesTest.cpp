@@ -203,6 +203,7 @@ TEST_F(SaveFilesTest, RestoringTheSavePoint) {
     // A readable one becomes the save file.
     ASSERT_TRUE(SaveFiles::SaveTempData(m_state));
     SaveFiles::LoadTempData();
+    SaveFiles::FlushWrites();
     EXPECT_EQ(EncryptHelper::DecryptDES(Read(CommonDefine::SAVE_PATH())),
               EncryptHelper::DecryptDES(Read(CommonDefine::SAVE_TEMP_PATH())));
 }

@@ -11,6 +11,7 @@
 #include "rules/GameEventManager.h"
 #include "rules/GameplayManager.h"
 #include "rules/Pace.h"
+#include "state/SaveFiles.h"
 
 namespace fog {
 
@@ -99,6 +100,9 @@ void CliGame::RunFrames(std::int64_t frames) {
 void CliGame::Frame() {
     ++m_frames;
     m_session.Frame(1.0 / FRAMES_PER_SECOND, [this] { m_root.Frame(); });
+    // The text player has no frame to keep short: a frame's saves are on disk before the next
+    // frame, so nothing the player reads is ahead of the save.
+    SaveFiles::FlushWrites();
     GameplayManager& gm = Gm();
     if (m_contactCheckTime > CONTACT_CHECK_INTERVAL) {
         m_contactCheckTime = 0.0f;

@@ -13,6 +13,7 @@
 #include "platform/testing/UiTestDriver.h"
 #include "platform/widgets/Text.h"
 #include "rules/GameplayManager.h"
+#include "state/SaveFiles.h"
 
 namespace fog {
 namespace {
@@ -34,26 +35,28 @@ PlayBot::PlayBot(HeadlessGame& game, PlayBotOptions options)
     : m_game(game), m_options(std::move(options)) {
     if (!m_options.progressFile.empty())
         m_progress = std::fopen(m_options.progressFile.c_str(), "a");
-    // The game reports each completed save in its log; the report names the step then.
-    m_previousSink = Logger::SetSink([this](const LogEntry& entry) {
-        if (m_previousSink)
-            m_previousSink(entry);
-        if (entry.message.find("Save Player data Succeed") != std::string::npos)
-            Progress("saved " + std::to_string(m_done) + " " + Summary());
+    // A save is written after the frame that took it, while the game goes on: the step and
+    // the counts are the record's, noted as it is taken and told once it is on disk.
+    SaveFiles::SetWrittenHook([this](const GameState& state) {
+        return [this, line = "saved " + std::to_string(m_done) + " " + Summary(state)] {
+            Progress(line);
+        };
     });
 }
 
 PlayBot::~PlayBot() {
-    Logger::SetSink(m_previousSink);
+    SaveFiles::FlushWrites();
+    SaveFiles::SetWrittenHook(nullptr);
     if (m_progress)
         std::fclose(m_progress);
 }
 
 std::string PlayBot::Summary() {
     const GameplayManager* gm = GameplayManager::Instance();
-    if (!gm)
-        return "{}";
-    const GameState& state = gm->State();
+    return gm ? Summary(gm->State()) : "{}";
+}
+
+std::string PlayBot::Summary(const GameState& state) {
     std::size_t sheets = 0, items = 0, read = 0, finished = 0, unlocked = 0, dead = 0;
     for (const ChatCharacterState& chat : state.Chat.ChatList)
         sheets += chat.FinishedDialogList.size();

@@ -24,6 +24,7 @@
 namespace fog {
 
 class HeadlessGame;
+struct GameState;
 
 struct PlayBotFigures {
     std::vector<double> frameMs;  // every frame the bot ran, in machine time
@@ -57,6 +58,7 @@ public:
     PlayBotFigures& Figures() { return m_figures; }
     // The player's progress as one line of JSON counts, read from the game state.
     static std::string Summary();
+    static std::string Summary(const GameState& state);
 
 private:
     struct Seen {
@@ -133,7 +135,6 @@ private:
     HeadlessGame& m_game;
     PlayBotOptions m_options;
     std::FILE* m_progress = nullptr;
-    LogSink m_previousSink;
     const std::vector<BotStep>* m_steps = nullptr;
     std::size_t m_resumedAt = 0;
     bool m_probing = false;  // faults while looking are no faults

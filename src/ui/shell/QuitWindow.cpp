@@ -6,6 +6,7 @@
 #include "platform/widgets/Text.h"
 #include "rules/GameplayManager.h"
 #include "rules/PlayerStateManager.h"
+#include "state/SaveFiles.h"
 #include "ui/shell/CommonWindowMgr.h"
 
 namespace fog {
@@ -38,6 +39,8 @@ void QuitWindow::SaveAndQuit() {
         gm->PlayerMgr->SaveOfflineTime();
         gm->SaveGameState();
     }
+    // The game ends with its saves on disk.
+    SaveFiles::FlushWrites();
     if (App* app = App::Instance())
         app->Quit();
 }

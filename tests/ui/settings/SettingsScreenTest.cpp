@@ -136,6 +136,7 @@ protected:
 TEST_F(RestoreTest, WithoutASavePointThePlayerIsToldAndNothingChanges) {
     ASSERT_FALSE(Files::Exists(CommonDefine::SAVE_TEMP_PATH()));
     game.Gm().SaveGameState();
+    SaveFiles::FlushWrites();
     const auto before = Files::ReadFile(CommonDefine::SAVE_PATH());
     ASSERT_TRUE(TapRow(game, "SaveData"));
     ASSERT_NE(Window(), nullptr);
@@ -143,12 +144,14 @@ TEST_F(RestoreTest, WithoutASavePointThePlayerIsToldAndNothingChanges) {
     EXPECT_EQ(Window()->GetKind(), CommonWindow::Kind::Message);
     EXPECT_TRUE(game.Gm().IsAutoSaveData);
     EXPECT_FALSE(QuitWindowOpen());
+    SaveFiles::FlushWrites();
     EXPECT_TRUE(Files::ReadFile(CommonDefine::SAVE_PATH()) == before) << "the save file changed";
     EXPECT_FALSE(Files::Exists(CommonDefine::SAVE_TEMP_PATH()));
 }
 
 TEST_F(RestoreTest, CancellingLeavesTheGameAsItWas) {
     game.Wait(12);  // N's first conversation unlocks the first article: the save point
+    SaveFiles::FlushWrites();
     ASSERT_TRUE(Files::Exists(CommonDefine::SAVE_TEMP_PATH()));
     ASSERT_TRUE(TapRow(game, "SaveData"));
     ASSERT_NE(Window(), nullptr);
@@ -181,6 +184,7 @@ TEST_F(RestoreTest, ConfirmedRestoreIsWhatTheNextLaunchReads) {
     EXPECT_NE(game.Gm().ChatMgr->GetCurDSId(Ds(1, 2, DSType::DS_MAIN)) +
                   game.Gm().ChatMgr->IsDsTriggerd(Ds(1, 2, DSType::DS_MAIN)),
               0);
+    SaveFiles::FlushWrites();
     EXPECT_TRUE(Files::ReadFile(CommonDefine::SAVE_PATH()) == restored) << "saved while waiting";
     EXPECT_TRUE(Record(CommonDefine::SAVE_TEMP_PATH()) == point) << "save point rewritten";
 
