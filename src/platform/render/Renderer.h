@@ -9,7 +9,7 @@
 
 #include "platform/math/Affine2.h"
 #include "platform/math/Geometry.h"
-#include "platform/math/PixelBlend.h"
+#include "platform/text/PixelBlend.h"
 #include "platform/render/TextureRegion.h"
 
 namespace fog {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/math/Geometry.h"
-#include "platform/math/PixelBlend.h"
+#include "platform/text/PixelBlend.h"
 #include "platform/text/TextLayout.h"
 
 namespace fog {

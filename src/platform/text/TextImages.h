@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/math/Geometry.h"
-#include "platform/math/PixelBlend.h"
+#include "platform/text/PixelBlend.h"
 #include "platform/text/TextLayout.h"
 
 namespace fog {
