@@ -36,22 +36,6 @@ void Corners(const Affine2& m, const Rect& r, SDL_FPoint out[4]) {
     out[3] = {br.x, br.y};
 }
 
-// Four pixels blended at once: the compiler does not vectorise a loop of unknown length by
-// itself at this optimisation level (GCC and Clang both take these vector types).
-using FourPixels = std::uint32_t __attribute__((vector_size(16)));
-
-// d * (255 - a) / 255 + c * a / 255 on each channel of ARGB pixels, alpha included (its colour
-// being 255), as SDL's blended fill computes it. Red and blue, then alpha and green, share one
-// multiplication in the halves of a word, where (x + 1 + (x >> 8)) >> 8 is x / 255.
-template <typename P>
-P BlendOver(P d, std::uint32_t inva, std::uint32_t addRb, std::uint32_t addAg) {
-    P rb = (d & 0x00FF00FFu) * inva;
-    P ag = ((d >> 8) & 0x00FF00FFu) * inva;
-    rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    ag = ((ag + 0x00010001u + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    return (rb + addRb) | ((ag + addAg) << 8);
-}
-
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, bool owns)
@@ -539,31 +523,11 @@ bool Renderer::BlendFillDirect(const SDL_Rect* rects, int count, SDL_Color c) {
     const std::optional<PixelTarget> direct = Direct();
     if (!direct)
         return false;
-    const SDL_Rect bounds{direct->clipX, direct->clipY, direct->clipW, direct->clipH};
-    if (bounds.w <= 0 || bounds.h <= 0)
-        return true;
-    const std::uint32_t a = c.a, inva = 255 - a;
-    const std::uint32_t addRb = ((c.r * a / 255) << 16) | (c.b * a / 255);
-    const std::uint32_t addAg = (a << 16) | (c.g * a / 255);
-    for (int i = 0; i < count; ++i) {
-        SDL_Rect r;
-        if (!SDL_IntersectRect(&rects[i], &bounds, &r))
-            continue;
-        for (int y = r.y; y < r.y + r.h; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(
-                            static_cast<std::uint8_t*>(m_surface->pixels) + y * m_surface->pitch) +
-                        r.x;
-            int x = 0;
-            for (; x + 4 <= r.w; x += 4) {
-                FourPixels d;
-                std::memcpy(&d, row + x, sizeof d);
-                d = BlendOver(d, inva, addRb, addAg);
-                std::memcpy(row + x, &d, sizeof d);
-            }
-            for (; x < r.w; ++x)
-                row[x] = BlendOver(row[x], inva, addRb, addAg);
-        }
-    }
+    const std::uint32_t colour = static_cast<std::uint32_t>(c.a) << 24 |
+                                 static_cast<std::uint32_t>(c.r) << 16 |
+                                 static_cast<std::uint32_t>(c.g) << 8 | c.b;
+    for (int i = 0; i < count; ++i)
+        FillPixels(*direct, rects[i].x, rects[i].y, rects[i].w, rects[i].h, colour);
     return true;
 }
 

@@ -63,7 +63,53 @@ FOG_PIXEL_BLEND_CLONES void BlendRow(const std::uint32_t* s, std::uint32_t* d, i
     }
 }
 
+// Four pixels blended at once: the compiler does not vectorise a loop of unknown length by
+// itself at this optimisation level (GCC and Clang both take these vector types).
+using FourPixels = std::uint32_t __attribute__((vector_size(16)));
+
+// d * (255 - a) / 255 + c * a / 255 on each channel of ARGB pixels, alpha included (its colour
+// being 255), as SDL's blended fill computes it. Red and blue, then alpha and green, share one
+// multiplication in the halves of a word, where (x + 1 + (x >> 8)) >> 8 is x / 255.
+template <typename P>
+inline __attribute__((always_inline)) P BlendOver(P d, std::uint32_t inva, std::uint32_t addRb,
+                                                  std::uint32_t addAg) {
+    P rb = (d & 0x00FF00FFu) * inva;
+    P ag = ((d >> 8) & 0x00FF00FFu) * inva;
+    rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    ag = ((ag + 0x00010001u + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    return (rb + addRb) | ((ag + addAg) << 8);
+}
+
+FOG_PIXEL_BLEND_CLONES void FillRow(std::uint32_t* row, int n, std::uint32_t inva,
+                                    std::uint32_t addRb, std::uint32_t addAg) {
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        FourPixels d;
+        std::memcpy(&d, row + x, sizeof d);
+        d = BlendOver(d, inva, addRb, addAg);
+        std::memcpy(row + x, &d, sizeof d);
+    }
+    for (; x < n; ++x)
+        row[x] = BlendOver(row[x], inva, addRb, addAg);
+}
+
 }  // namespace
+
+void FillPixels(const PixelTarget& target, int x, int y, int w, int h, std::uint32_t colour) {
+    const int x0 = std::max(x, target.clipX);
+    const int y0 = std::max(y, target.clipY);
+    const int x1 = std::min(x + w, target.clipX + target.clipW);
+    const int y1 = std::min(y + h, target.clipY + target.clipH);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    const std::uint32_t a = colour >> 24, inva = 255 - a;
+    const std::uint32_t r = (colour >> 16) & 0xFF, g = (colour >> 8) & 0xFF, b = colour & 0xFF;
+    const std::uint32_t addRb = ((r * a / 255) << 16) | (b * a / 255);
+    const std::uint32_t addAg = (a << 16) | (g * a / 255);
+    for (int row = y0; row < y1; ++row)
+        FillRow(target.pixels + static_cast<std::ptrdiff_t>(row) * target.pitch + x0, x1 - x0, inva,
+                addRb, addAg);
+}
 
 void BlendPixels(const PixelTarget& target, const std::uint32_t* src, int srcPitch, int w, int h,
                  int x, int y, std::uint8_t alphaMod) {

@@ -19,4 +19,8 @@ struct PixelTarget {
 void BlendPixels(const PixelTarget& target, const std::uint32_t* src, int srcPitch, int w, int h,
                  int x, int y, std::uint8_t alphaMod);
 
+// Blends one colour (ARGB, not premultiplied) over a rectangle of the target, inside its
+// clip, to exactly the pixels SDL's blended fill leaves.
+void FillPixels(const PixelTarget& target, int x, int y, int w, int h, std::uint32_t colour);
+
 }  // namespace fog
