@@ -2,6 +2,7 @@
 //  - process start to the splash's first drawn frame (the real executable, spawned; and the
 //    same sequence in-process without the process's own start);
 //  - the main scene's frame time, idle (draws only what changed) and with a full redraw;
+//  - the slowest frame of the splash and of the main scene's first 30 frames after it;
 //  - the peak resident memory of the game after start-up, and of the widget gallery;
 //  - presents over 5 idle seconds of the main scene in a real window (an X server: the
 //    display of the environment, else an Xvfb started for the measurement).
@@ -15,6 +16,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -183,6 +185,47 @@ void BM_MainSceneFrame(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_MainSceneFrame)->ArgName("redraw")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The start as a player sees it: the 9.5 s splash, then the main scene's first 30 frames.
+// Timed: the slowest of them all; the slowest of each part apart.
+void BM_SplashToMainSlowestFrame(benchmark::State& state) {
+    const fs::path dir = Scratch("splash");
+    double splashMs = 0, mainMs = 0;
+    for (auto _ : state) {
+        fs::remove_all(dir / "data");
+        HeadlessOptions options;
+        options.resDir = FOGTALK_RES_DIR;
+        options.dataDir = (dir / "data").string();
+        HeadlessGame game(options);
+        double splash = 0, main = 0;
+        for (int frame = 0, mainFrames = 0; game.Ok() && mainFrames < 30 && frame < 60 * 12;
+             ++frame) {
+            const auto start = Clock::now();
+            game.Driver().Frames(1);
+            const double ms =
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            if (game.GetApp().CurrentScene() == GameScenes::kMain) {
+                main = std::max(main, ms);
+                ++mainFrames;
+            } else {
+                splash = std::max(splash, ms);
+            }
+        }
+        state.SetIterationTime(std::max(splash, main) / 1000.0);
+        splashMs += splash;
+        mainMs += main;
+        game.TakeOutput();
+    }
+    state.counters["splash_slowest_ms"] =
+        benchmark::Counter(splashMs, benchmark::Counter::kAvgIterations);
+    state.counters["main_first30_slowest_ms"] =
+        benchmark::Counter(mainMs, benchmark::Counter::kAvgIterations);
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_SplashToMainSlowestFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Peak resident memory: the game through its start-up into the main scene, and the gallery.
 void BM_PeakMemory(benchmark::State& state) {

@@ -8,6 +8,7 @@
 
 #include "game/HeadlessGame.h"
 #include "platform/base/ResidentMemory.h"
+#include "platform/runtime/App.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/testing/UiTestDriver.h"
@@ -811,9 +812,14 @@ void PlayBot::Frames(int count) {
     for (int i = 0; i < count; ++i) {
         const auto start = std::chrono::steady_clock::now();
         m_game.Driver().Frames(1);
-        m_figures.frameMs.push_back(
+        const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
+                .count();
+        m_figures.frameMs.push_back(ms);
+        if (m_options.slowMs > 0 && ms > m_options.slowMs)
+            std::fprintf(stderr, "playbot: slow frame %zu: %.2f ms in scene %s, step %zu %s\n",
+                         m_figures.frameMs.size() - 1, ms, m_game.GetApp().CurrentScene().c_str(),
+                         m_done, m_step ? m_step->command.c_str() : "(before the first)");
     }
     m_figures.gameSeconds += count * HeadlessGame::kFrameSeconds;
 }

@@ -38,6 +38,7 @@ struct PlayBotOptions {
     std::string progressFile;  // appended one line per event, flushed at once, when set
     std::size_t resync = 0;    // at the first step, how many steps further a target may be
     bool trace = false;        // every tap, swipe and closed tip to stderr
+    double slowMs = 0;         // every frame slower than this to stderr, when above 0
     bool ending = true;        // the steps end where the story does: its last look follows
     bool keepPace = false;     // waits never end ahead of the transcript's clock (BotClock)
 };

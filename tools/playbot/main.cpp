@@ -11,6 +11,8 @@
 //                     [--chapters SCRIPT] (the script's "# ---- Chapter 1: …" marks name the
 //                                     story's parts for the screenshot tour)
 //                     [--trace]      (every tap, swipe and closed tip to stderr)
+//                     [--slow MS]    (every frame slower than MS to stderr, with the scene
+//                                     and the step it played in)
 //                     [--progress FILE] (append "begin N {counts}", "step N VERB start",
 //                                     "step N done", "saved N {counts}", flushed at once)
 //
@@ -83,6 +85,8 @@ int main(int argc, char** argv) {
             steps = std::stoul(value());
         } else if (a == "--chapters") {
             chaptersFile = value();
+        } else if (a == "--slow") {
+            botOptions.slowMs = std::stod(value());
         } else if (a == "--trace") {
             botOptions.trace = true;
         } else if (a == "--splash") {

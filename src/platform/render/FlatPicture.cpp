@@ -54,4 +54,36 @@ SDL_Surface* FlatPicture::Compose(SDL_Renderer* renderer, const TextureRegion& p
     return out;
 }
 
+SDL_Surface* FlatPicture::ComposeSurface(SDL_Renderer* renderer, SDL_Surface* picture,
+                                         Color background, int pixelWidth, int pixelHeight) {
+    if (!renderer || !picture)
+        return nullptr;
+    TextureRegion region;
+    region.texture = SDL_CreateTextureFromSurface(renderer, picture);
+    if (!region.texture)
+        return nullptr;
+    region.source = {0, 0, picture->w, picture->h};
+    SDL_Surface* out = Compose(renderer, region, background, pixelWidth, pixelHeight);
+    SDL_DestroyTexture(region.texture);
+    return out;
+}
+
+SDL_Surface* FlatPicture::ComposeOffscreen(SDL_Surface* picture, Color background, int pixelWidth,
+                                           int pixelHeight) {
+    SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = scratch ? SDL_CreateSoftwareRenderer(scratch) : nullptr;
+    SDL_Surface* out = ComposeSurface(renderer, picture, background, pixelWidth, pixelHeight);
+    if (renderer)
+        SDL_DestroyRenderer(renderer);
+    if (scratch)
+        SDL_FreeSurface(scratch);
+    return out;
+}
+
+bool FlatPicture::SameOffscreen(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 }  // namespace fog

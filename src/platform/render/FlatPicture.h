@@ -16,6 +16,14 @@ public:
     // a new surface the caller frees; nullptr when the renderer cannot draw into a texture.
     static SDL_Surface* Compose(SDL_Renderer* renderer, const TextureRegion& picture,
                                 Color background, int pixelWidth, int pixelHeight);
+    // The same from the picture's pixels (the whole surface), which it leaves alone.
+    static SDL_Surface* ComposeSurface(SDL_Renderer* renderer, SDL_Surface* picture,
+                                       Color background, int pixelWidth, int pixelHeight);
+    // The same on a software renderer of its own, so on any thread; it gives the pixels
+    // Compose gives on `renderer` when SameOffscreen(renderer) says so.
+    static SDL_Surface* ComposeOffscreen(SDL_Surface* picture, Color background, int pixelWidth,
+                                         int pixelHeight);
+    static bool SameOffscreen(SDL_Renderer* renderer);
 };
 
 }  // namespace fog

@@ -29,12 +29,8 @@ void SpriteBridge::Attach(SDL_Renderer* renderer, float pixelsPerUnit) {
             region.opaqueSlices = sprite->opaqueSlices;
             return region;
         },
-        [](const std::string& name) -> std::optional<Vector2> {
-            SpriteRef sprite = Sprites::Get(name);
-            if (!sprite)
-                return std::nullopt;
-            return sprite->nativeSize;
-        });
+        // The size alone: an SVG is not rasterised for it.
+        [](const std::string& name) { return Sprites::NativeSize(name); });
 }
 
 void SpriteBridge::SetPixelsPerUnit(float pixelsPerUnit) {

@@ -3,18 +3,26 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <future>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/base/Logger.h"
 #include "platform/base/Resources.h"
 #include "platform/sprites/SvgGradients.h"
+#include "platform/sprites/SvgSize.h"
 
 namespace fog {
 namespace {
@@ -34,9 +42,88 @@ struct AtlasEntry {
 };
 
 struct SvgSource {
-    std::vector<std::uint8_t> bytes;
+    // Shared with the rasters being made ahead, which may outlive the cache.
+    std::shared_ptr<const std::string> text;
     Vector2 nativeSize;
     SpriteBorder border;
+};
+
+// A raster of an SVG at the size its bucket gives for a drawn size.
+struct SvgPlan {
+    std::string key;  // the cache's: name@WxH
+    int width = 0;
+    int height = 0;
+    Vector2 drawSize;  // canvas units the raster is for
+};
+
+// The one thread that makes pictures ahead, in the order asked for: what a page shows first
+// is asked for first.
+class Worker {
+public:
+    ~Worker() { Stop(); }
+
+    std::future<SDL_Surface*> Run(Sprites::SurfaceMaker make) {
+        std::packaged_task<SDL_Surface*()> task(std::move(make));
+        std::future<SDL_Surface*> done = task.get_future();
+        {
+            std::lock_guard lock(m_mutex);
+            m_jobs.push_back(std::move(task));
+            if (!m_thread.joinable()) {
+                m_stopping = false;
+                m_thread = std::thread([this] { Loop(); });
+            }
+        }
+        m_wake.notify_one();
+        return done;
+    }
+
+    // After the jobs asked for are done.
+    void Stop() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    void Loop() {
+        for (;;) {
+            std::packaged_task<SDL_Surface*()> task;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+                if (m_jobs.empty())
+                    return;
+                task = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            task();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::packaged_task<SDL_Surface*()>> m_jobs;
+    std::thread m_thread;
+    bool m_stopping = false;
+};
+
+Worker& TheWorker() {
+    static Worker worker;
+    return worker;
+}
+
+// A picture being made on the worker thread.
+struct Pending {
+    std::uint64_t order = 0;  // the worker makes them in this order
+    std::future<SDL_Surface*> surface;
+    Sprites::SurfaceFinisher finish;  // run-time sprites
+    Vector2 nativeSize;               // run-time sprites
+    std::string name;                 // SVG rasters: the sprite's name
+    SvgPlan plan;                     // SVG rasters
 };
 
 struct State {
@@ -51,7 +138,13 @@ struct State {
     std::unordered_map<std::string, AtlasEntry> atlasIndex;
     std::unordered_map<std::string, SDL_Texture*> atlasTextures;
     std::set<std::string> reportedMissing;
+    std::unordered_map<std::string, Pending> pendingRegistered;  // by name
+    std::unordered_map<std::string, Pending> pendingSvg;         // by cache key
+    std::uint64_t pendingOrder = 0;
 };
+
+std::atomic<int> g_rastersMade{0};
+int g_rastersOnDemand = 0;
 
 State& S() {
     static State s;
@@ -126,8 +219,8 @@ void MarkOpacity(Sprite& sprite, SDL_Surface* surface) {
     sprite.opaque = sprite.opaqueSlices == 0x1FF;
 }
 
-SDL_Surface* LoadSurface(const std::vector<std::uint8_t>& bytes, int width = 0, int height = 0) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+SDL_Surface* LoadSurface(const void* bytes, std::size_t size, int width = 0, int height = 0) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (!rw)
         return nullptr;
     SDL_Surface* surface =
@@ -214,39 +307,53 @@ SvgSource* Svg(const std::string& name) {
     auto bytes = Resources::ReadBytes(path);
     if (!bytes)
         return nullptr;
-    SDL_Surface* native = LoadSurface(*bytes);
-    if (!native) {
-        Logger::Error(kTag, "Sprite {0} cannot be read: {1}", path, IMG_GetError());
-        return nullptr;
-    }
     SvgSource src;
-    std::string text =
-        SvgGradients::BoxUnitsAsPercentages(std::string(bytes->begin(), bytes->end()));
-    src.bytes.assign(text.begin(), text.end());
-    src.nativeSize = {static_cast<float>(native->w), static_cast<float>(native->h)};
+    src.text = std::make_shared<const std::string>(
+        SvgGradients::BoxUnitsAsPercentages(std::string(bytes->begin(), bytes->end())));
+    if (const auto declared = SvgSize::Declared(*src.text)) {
+        src.nativeSize = *declared;
+    } else {
+        // Only the rasteriser knows this picture's size.
+        SDL_Surface* native = LoadSurface(bytes->data(), bytes->size());
+        if (!native) {
+            Logger::Error(kTag, "Sprite {0} cannot be read: {1}", path, IMG_GetError());
+            return nullptr;
+        }
+        src.nativeSize = {static_cast<float>(native->w), static_cast<float>(native->h)};
+        SDL_FreeSurface(native);
+    }
     src.border = SidecarBorder(name);
-    SDL_FreeSurface(native);
     return &s.svgSources.emplace(name, std::move(src)).first->second;
 }
 
-SpriteRef FromSvg(const std::string& name, SvgSource& src, Vector2 drawSize) {
-    State& s = S();
+std::optional<SvgPlan> PlanSvg(const std::string& name, const SvgSource& src, Vector2 drawSize) {
+    const State& s = S();
     // A sliced sprite is stretched by its slices, not by the raster: it rasterises at its own size.
     if (drawSize.x <= 0.0f || drawSize.y <= 0.0f || !src.border.IsZero())
         drawSize = src.nativeSize;
     float w = drawSize.x * s.pixelsPerUnit, h = drawSize.y * s.pixelsPerUnit;
     float longest = std::max(w, h);
     if (longest <= 0.0f)
-        return nullptr;
+        return std::nullopt;
     // The longer side takes the bucket's size, the other keeps the aspect.
+    SvgPlan plan;
     int bucket = Bucket(longest);
     float factor = static_cast<float>(bucket) / longest;
-    int pw = w >= h ? bucket : std::max(1, static_cast<int>(std::lround(w * factor)));
-    int ph = h > w ? bucket : std::max(1, static_cast<int>(std::lround(h * factor)));
-    std::string key = name + "@" + std::to_string(pw) + "x" + std::to_string(ph);
-    if (auto it = s.cache.find(key); it != s.cache.end())
-        return it->second;
-    SDL_Surface* surface = LoadSurface(src.bytes, pw, ph);
+    plan.width = w >= h ? bucket : std::max(1, static_cast<int>(std::lround(w * factor)));
+    plan.height = h > w ? bucket : std::max(1, static_cast<int>(std::lround(h * factor)));
+    plan.key = name + "@" + std::to_string(plan.width) + "x" + std::to_string(plan.height);
+    plan.drawSize = drawSize;
+    return plan;
+}
+
+// Safe on any thread: the rasteriser keeps no state between pictures.
+SDL_Surface* RasterSvg(const std::string& text, int width, int height) {
+    ++g_rastersMade;
+    return LoadSurface(text.data(), text.size(), width, height);
+}
+
+SpriteRef SvgSprite(const std::string& name, const SvgSource& src, const SvgPlan& plan,
+                    SDL_Surface* surface) {
     if (!surface) {
         Logger::Error(kTag, "Sprite {0} cannot be rasterised: {1}", name, IMG_GetError());
         return nullptr;
@@ -257,14 +364,66 @@ SpriteRef FromSvg(const std::string& name, SvgSource& src, Vector2 drawSize) {
     sprite->sourceRect = {0, 0, surface->w, surface->h};
     sprite->nativeSize = src.nativeSize;
     sprite->border = src.border;
-    sprite->pixelsPerUnit = static_cast<float>(surface->w) / drawSize.x;
+    sprite->pixelsPerUnit = static_cast<float>(surface->w) / plan.drawSize.x;
     sprite->fromSvg = true;
     MarkOpacity(*sprite, surface);
     SDL_FreeSurface(surface);
     if (!sprite->texture)
         return nullptr;
-    s.cache.emplace(key, sprite);
+    S().cache.emplace(plan.key, sprite);
     return sprite;
+}
+
+// The surface a picture made ahead came to, waiting for it when it is not done yet.
+SDL_Surface* Wait(Pending& pending) {
+    return pending.surface.valid() ? pending.surface.get() : nullptr;
+}
+
+bool Done(const Pending& pending) {
+    return pending.surface.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+SpriteRef TakeSvg(std::unordered_map<std::string, Pending>::iterator it) {
+    State& s = S();
+    Pending pending = std::move(it->second);
+    s.pendingSvg.erase(it);
+    SDL_Surface* surface = Wait(pending);
+    auto src = s.svgSources.find(pending.name);
+    if (src == s.svgSources.end()) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return SvgSprite(pending.name, src->second, pending.plan, surface);
+}
+
+SpriteRef TakeRegistered(std::unordered_map<std::string, Pending>::iterator it) {
+    State& s = S();
+    const std::string name = it->first;
+    Pending pending = std::move(it->second);
+    s.pendingRegistered.erase(it);
+    SDL_Surface* surface = Wait(pending);
+    if (surface && pending.finish)
+        surface = pending.finish(surface);
+    if (!surface) {
+        Logger::Error(kTag, "Sprite {0} cannot be made", name);
+        return nullptr;
+    }
+    SpriteRef sprite = Sprites::Register(name, surface, pending.nativeSize);
+    SDL_FreeSurface(surface);
+    return sprite;
+}
+
+SpriteRef FromSvg(const std::string& name, SvgSource& src, Vector2 drawSize) {
+    State& s = S();
+    const auto plan = PlanSvg(name, src, drawSize);
+    if (!plan)
+        return nullptr;
+    if (auto it = s.cache.find(plan->key); it != s.cache.end())
+        return it->second;
+    if (auto it = s.pendingSvg.find(plan->key); it != s.pendingSvg.end())
+        return TakeSvg(it);
+    ++g_rastersOnDemand;
+    return SvgSprite(name, src, *plan, RasterSvg(*src.text, plan->width, plan->height));
 }
 
 SpriteRef FromPng(const std::string& name) {
@@ -275,7 +434,7 @@ SpriteRef FromPng(const std::string& name) {
     if (!Resources::Exists(path))
         return nullptr;
     auto bytes = Resources::ReadBytes(path);
-    SDL_Surface* surface = bytes ? LoadSurface(*bytes) : nullptr;
+    SDL_Surface* surface = bytes ? LoadSurface(bytes->data(), bytes->size()) : nullptr;
     if (!surface) {
         Logger::Error(kTag, "Sprite {0} cannot be read: {1}", path, IMG_GetError());
         return nullptr;
@@ -308,7 +467,7 @@ SpriteRef FromAtlas(const std::string& name) {
     if (!texture) {
         std::string path = std::string(kAtlasFolder) + "/" + entry.atlas + ".png";
         auto bytes = Resources::ReadBytes(path);
-        SDL_Surface* surface = bytes ? LoadSurface(*bytes) : nullptr;
+        SDL_Surface* surface = bytes ? LoadSurface(bytes->data(), bytes->size()) : nullptr;
         if (!surface) {
             Logger::Error(kTag, "Sprite atlas {0} cannot be read", path);
             return nullptr;
@@ -358,6 +517,8 @@ SpriteRef Sprites::Get(std::string_view nameView, Vector2 drawSize) {
         return nullptr;
     if (auto it = s.registered.find(name); it != s.registered.end())
         return it->second;
+    if (auto it = s.pendingRegistered.find(name); it != s.pendingRegistered.end())
+        return TakeRegistered(it);
     if (!Resources::IsSafePath(kFolder + name)) {
         Resources::Exists(kFolder + name);  // logs the refusal
         return nullptr;
@@ -381,6 +542,8 @@ std::optional<Vector2> Sprites::NativeSize(std::string_view nameView) {
         return std::nullopt;
     if (auto it = s.registered.find(name); it != s.registered.end())
         return it->second->nativeSize;
+    if (auto it = s.pendingRegistered.find(name); it != s.pendingRegistered.end())
+        return it->second.nativeSize;
     if (!Resources::IsSafePath(kFolder + name))
         return std::nullopt;
     if (SvgSource* svg = Svg(name))
@@ -403,7 +566,7 @@ bool Sprites::Exists(std::string_view nameView) {
     std::string name(nameView);
     if (name.empty())
         return false;
-    if (s.registered.count(name))
+    if (s.registered.count(name) || s.pendingRegistered.count(name))
         return true;
     if (!Resources::IsSafePath(kFolder + name))
         return false;
@@ -434,12 +597,103 @@ SpriteRef Sprites::Register(std::string_view name, SDL_Surface* surface, Vector2
     return sprite;
 }
 
+void Sprites::Prepare(std::string_view nameView, Vector2 nativeSize, SurfaceMaker make,
+                      SurfaceFinisher finish) {
+    State& s = S();
+    std::string name(nameView);
+    if (!s.renderer || name.empty() || !make || s.registered.count(name) ||
+        s.pendingRegistered.count(name)) {
+        return;
+    }
+    Pending pending;
+    pending.order = ++s.pendingOrder;
+    pending.surface = TheWorker().Run(std::move(make));
+    pending.finish = std::move(finish);
+    pending.nativeSize = nativeSize;
+    s.pendingRegistered.emplace(std::move(name), std::move(pending));
+}
+
+void Sprites::PrepareSvg(std::string_view nameView, Vector2 drawSize) {
+    State& s = S();
+    std::string name(nameView);
+    if (!s.renderer || name.empty() || !Resources::IsSafePath(kFolder + name))
+        return;
+    SvgSource* src = Svg(name);
+    const auto plan = src ? PlanSvg(name, *src, drawSize) : std::nullopt;
+    if (!plan || s.cache.count(plan->key) || s.pendingSvg.count(plan->key))
+        return;
+    Pending pending;
+    pending.order = ++s.pendingOrder;
+    pending.surface = TheWorker().Run(
+        [text = src->text, w = plan->width, h = plan->height] { return RasterSvg(*text, w, h); });
+    pending.name = name;
+    pending.plan = *plan;
+    s.pendingSvg.emplace(plan->key, std::move(pending));
+}
+
+Sprites::SurfaceMaker Sprites::SvgRaster(std::string_view nameView, Vector2 drawSize) {
+    std::string name(nameView);
+    if (!S().renderer || name.empty() || !Resources::IsSafePath(kFolder + name))
+        return {};
+    SvgSource* src = Svg(name);
+    const auto plan = src ? PlanSvg(name, *src, drawSize) : std::nullopt;
+    if (!plan)
+        return {};
+    return [text = src->text, w = plan->width, h = plan->height] { return RasterSvg(*text, w, h); };
+}
+
+int Sprites::TakePrepared(double seconds) {
+    State& s = S();
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(std::max(0.0, seconds)));
+    // What is done becomes a texture; then the rest gets what is left of the time. What is
+    // done meanwhile is taken by the next call: a call spends its time and one take at most.
+    for (auto* pending : {&s.pendingSvg, &s.pendingRegistered}) {
+        for (auto it = pending->begin(); it != pending->end() && Clock::now() < end;) {
+            auto next = std::next(it);
+            if (Done(it->second)) {
+                if (pending == &s.pendingSvg)
+                    TakeSvg(it);
+                else
+                    TakeRegistered(it);
+            }
+            it = next;
+        }
+    }
+    // The worker's next picture.
+    Pending* next = nullptr;
+    for (auto* pending : {&s.pendingSvg, &s.pendingRegistered}) {
+        for (auto& [key, p] : *pending) {
+            if (!next || p.order < next->order)
+                next = &p;
+        }
+    }
+    if (next && Clock::now() < end)
+        next->surface.wait_until(end);
+    return static_cast<int>(s.pendingSvg.size() + s.pendingRegistered.size());
+}
+
 int Sprites::TexturesCreated() {
     return S().texturesCreated;
 }
 
+int Sprites::RastersMade() {
+    return g_rastersMade;
+}
+
+int Sprites::RastersMadeOnDemand() {
+    return g_rastersOnDemand;
+}
+
 void Sprites::Shutdown() {
     State& s = S();
+    for (auto* pending : {&s.pendingSvg, &s.pendingRegistered}) {
+        for (auto& [key, p] : *pending)
+            SDL_FreeSurface(Wait(p));
+    }
+    TheWorker().Stop();
     for (SDL_Texture* t : s.textures)
         SDL_DestroyTexture(t);
     float ppu = s.pixelsPerUnit;

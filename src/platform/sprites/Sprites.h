@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,8 +23,18 @@ namespace fog {
 // - An optional "sprites/<name>.json" `{ "border": [l, t, r, b] }` gives a single file's
 //   9-slice borders in canvas units.
 // Names may contain folders ("icons/icon_1"). A missing name yields nullptr and is logged once.
+//
+// Large pictures can be made ahead on worker threads (Prepare, PrepareSvg), so that no frame
+// waits for them: Get then takes the picture made, waiting for it if it is not done yet, so
+// the picture is the same whether it was made ahead or not.
 class Sprites {
 public:
+    // Makes a new surface (nullptr when it cannot); runs on a worker thread.
+    using SurfaceMaker = std::function<SDL_Surface*()>;
+    // Turns what the maker made into the surface registered (steps that need the renderer);
+    // runs on this thread when the picture is taken, and frees or returns its argument.
+    using SurfaceFinisher = std::function<SDL_Surface*(SDL_Surface*)>;
+
     // The renderer that owns the textures and the window's pixels per canvas unit.
     static void Init(SDL_Renderer* renderer, float pixelsPerUnit);
     // The window's scale changed: later SVG lookups rasterise for the new scale.
@@ -41,9 +52,31 @@ public:
     // copied; one pixel is one canvas unit unless `nativeSize` says otherwise.
     static SpriteRef Register(std::string_view name, SDL_Surface* surface, Vector2 nativeSize = {});
 
+    // Starts making a run-time sprite (as Register would add it) on a worker thread: it exists
+    // from now on, and the first Get of the name takes it. Nothing when the name is known.
+    static void Prepare(std::string_view name, Vector2 nativeSize, SurfaceMaker make,
+                        SurfaceFinisher finish = {});
+    // Starts rasterising an SVG sprite for drawing at `drawSize` (as Get would) on a worker
+    // thread; nothing when it is no SVG or that raster is made or being made already.
+    static void PrepareSvg(std::string_view name, Vector2 drawSize);
+    // The raster of an SVG sprite for drawing at `drawSize` that Get would make, as a job any
+    // thread may run (the surface it returns is the runner's); empty when it is no SVG.
+    static SurfaceMaker SvgRaster(std::string_view name, Vector2 drawSize);
+    // Lends the pictures being made ahead up to `seconds` of this thread's time, waiting for
+    // them and turning those done into textures; the number not done yet. A frame that has
+    // time to spare calls it, so that the work gets its slice even where frames follow each
+    // other faster than the work (headless runs, a single core).
+    static int TakePrepared(double seconds);
+
     // Textures created so far (tests: cache hits create none).
     static int TexturesCreated();
-    // Frees every texture; call before destroying the renderer.
+    // SVG rasters made so far, ahead or not.
+    static int RastersMade();
+    // Of those, the ones a Get had to make itself, none having been made ahead (tests: a
+    // screen whose pictures were made ahead makes none of them when it first draws).
+    static int RastersMadeOnDemand();
+    // Frees every texture, after the pictures being made ahead are done; call before
+    // destroying the renderer.
     static void Shutdown();
 };
 

@@ -24,22 +24,44 @@ int Byte(float v) {
 
 }  // namespace
 
-void FlatBackdrop::Update() {
-    App* app = App::Instance();
-    if (!app || !Sprites::IsInitialised())
-        return;
+bool FlatBackdrop::Bind() {
+    if (!App::Instance() || !Sprites::IsInitialised())
+        return false;
     if (!m_image) {
         m_image = GetNode().GetComponent<Image>();
         if (!m_image)
-            return;
+            return false;
         m_picture = m_image->Sprite();
     }
-    if (m_picture.empty())
-        return;
-    // The size the image draws at, as the image measures it, so that the copy is not scaled.
+    return !m_picture.empty();
+}
+
+Vector2 FlatBackdrop::PixelSize() const {
+    // So that the copy is not scaled.
     const fog::Rect r = Rect().LocalRect();
-    const Affine2 m = app->GetRenderer().WorldToPixel() * Rect().LocalToWorld();
-    const Vector2 size{std::hypot(m.a, m.b) * r.width, std::hypot(m.c, m.d) * r.height};
+    const Affine2 m = App::Instance()->GetRenderer().WorldToPixel() * Rect().LocalToWorld();
+    return {std::hypot(m.a, m.b) * r.width, std::hypot(m.c, m.d) * r.height};
+}
+
+std::string FlatBackdrop::CopyName(int w, int h) const {
+    return fmt::format("{0}@on{1:02X}{2:02X}{3:02X}@{4}x{5}", m_picture, Byte(m_liesOn.r),
+                       Byte(m_liesOn.g), Byte(m_liesOn.b), w, h);
+}
+
+void FlatBackdrop::Prepare() {
+    if (!Bind())
+        return;
+    const Vector2 size = PixelSize();
+    const int w = static_cast<int>(std::lround(size.x));
+    const int h = static_cast<int>(std::lround(size.y));
+    if (w > 0 && h > 0)
+        StartCopy(size, w, h);
+}
+
+void FlatBackdrop::Update() {
+    if (!Bind())
+        return;
+    const Vector2 size = PixelSize();
     const int w = static_cast<int>(std::lround(size.x));
     const int h = static_cast<int>(std::lround(size.y));
     if (w <= 0 || h <= 0 || (w == m_pixelWidth && h == m_pixelHeight)) {
@@ -59,26 +81,62 @@ void FlatBackdrop::Update() {
     Flatten(size, w, h);
 }
 
-void FlatBackdrop::Flatten(Vector2 pixelSize, int w, int h) {
+bool FlatBackdrop::StartCopy(Vector2 pixelSize, int w, int h) {
+    const std::string name = CopyName(w, h);
+    if (Sprites::Exists(name))
+        return true;
+    // The raster the image would draw blended at this size, which the copy is scaled from.
+    const float ppu = Sprites::PixelsPerUnit();
+    Sprites::SurfaceMaker raster =
+        Sprites::SvgRaster(m_picture, {pixelSize.x / ppu, pixelSize.y / ppu});
+    if (!raster)
+        return false;
     SDL_Renderer* renderer = App::Instance()->GetRenderer().Sdl();
-    const std::string name =
-        fmt::format("{0}@on{1:02X}{2:02X}{3:02X}@{4}x{5}", m_picture, Byte(m_liesOn.r),
-                    Byte(m_liesOn.g), Byte(m_liesOn.b), w, h);
-    if (!Sprites::Exists(name)) {
+    const Color colour = m_liesOn;
+    const fog::Rect r = Rect().LocalRect();
+    if (FlatPicture::SameOffscreen(renderer)) {
+        Sprites::Prepare(name, {r.width, r.height}, [raster, colour, w, h]() -> SDL_Surface* {
+            SDL_Surface* picture = raster();
+            SDL_Surface* flat =
+                picture ? FlatPicture::ComposeOffscreen(picture, colour, w, h) : nullptr;
+            SDL_FreeSurface(picture);
+            return flat;
+        });
+    } else {
+        // Only this renderer draws the blend as the screen shows it: it composes when the
+        // copy is taken.
+        Sprites::Prepare(
+            name, {r.width, r.height}, raster, [renderer, colour, w, h](SDL_Surface* picture) {
+                SDL_Surface* flat = FlatPicture::ComposeSurface(renderer, picture, colour, w, h);
+                SDL_FreeSurface(picture);
+                return flat;
+            });
+    }
+    return true;
+}
+
+void FlatBackdrop::Flatten(Vector2 pixelSize, int w, int h) {
+    const std::string name = CopyName(w, h);
+    SpriteRef sprite;
+    if (StartCopy(pixelSize, w, h)) {
+        sprite = Sprites::Get(name);
+    } else {
+        // Not an SVG: the picture as the image would draw it.
+        SDL_Renderer* renderer = App::Instance()->GetRenderer().Sdl();
         const auto picture = SpriteResolver::Resolve(renderer, m_picture, pixelSize);
         SDL_Surface* flat =
             picture ? FlatPicture::Compose(renderer, *picture, m_liesOn, w, h) : nullptr;
         const fog::Rect r = Rect().LocalRect();
-        SpriteRef sprite = flat ? Sprites::Register(name, flat, {r.width, r.height}) : nullptr;
+        sprite = flat ? Sprites::Register(name, flat, {r.width, r.height}) : nullptr;
         if (flat)
             SDL_FreeSurface(flat);
-        if (!sprite) {
-            // The image keeps drawing the translucent picture: the same look, blended.
-            Logger::Warning("SYSTEM", "The backdrop {0} cannot be flattened", GetNode().Path());
-            return;
-        }
-        Renderer::MarkOpaque(sprite->texture);
     }
+    if (!sprite) {
+        // The image keeps drawing the translucent picture: the same look, blended.
+        Logger::Warning("SYSTEM", "The backdrop {0} cannot be flattened", GetNode().Path());
+        return;
+    }
+    Renderer::MarkOpaque(sprite->texture);
     m_image->SetSprite(name);
 }
 

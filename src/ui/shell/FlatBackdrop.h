@@ -15,7 +15,8 @@ class Image;
 // the shown size changes (the window's scale), the old copy is drawn scaled until the size has
 // settled, and then the copy is made again: a window dragged through many sizes makes one.
 // The picture is the image's sprite as the template gives it; the image's colour still
-// applies (a fade).
+// applies (a fade). The copy of an SVG picture is made on a worker thread; a page that is to
+// show later asks for it ahead (Prepare), so that the frame it shows in finds it made.
 class FlatBackdrop : public Component {
 public:
     // Frames a new size must last before the copy is made for it.
@@ -23,9 +24,17 @@ public:
 
     explicit FlatBackdrop(Color liesOn) : m_liesOn(liesOn) {}
 
+    // Starts making the copy for the size the backdrop has now, shown or not.
+    void Prepare();
     void Update() override;
 
 private:
+    bool Bind();
+    // The size the image draws at, in pixels, as the image measures it.
+    Vector2 PixelSize() const;
+    std::string CopyName(int w, int h) const;
+    // Starts making that copy unless it exists; false when it must be made here and now.
+    bool StartCopy(Vector2 pixelSize, int w, int h);
     void Flatten(Vector2 pixelSize, int w, int h);
 
     Color m_liesOn;

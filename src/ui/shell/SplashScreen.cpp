@@ -2,14 +2,19 @@
 
 #include "platform/base/Logger.h"
 #include "platform/motion/NodeTweens.h"
+#include "platform/prefab/JsonValues.h"
 #include "platform/prefab/TemplateLibrary.h"
 #include "platform/prefab/ViewBinder.h"
+#include "platform/render/Renderer.h"
 #include "platform/runtime/App.h"
 #include "platform/scene/Node.h"
+#include "platform/sprites/Sprites.h"
 #include "platform/widgets/Text.h"
 #include "rules/GameplayManager.h"
 #include "services/AudioManager.h"
 #include "services/PlayerSettings.h"
+#include "ui/shell/FlatBackdrop.h"
+#include "ui/shell/TemplatePictures.h"
 
 namespace fog {
 
@@ -61,8 +66,31 @@ void SplashScreen::Begin() {
         m_splash->SetActive(false);
     if (m_advice)
         m_advice->SetActive(true);
+    // While the advice shows, the pictures of the splash page and then those the main screen
+    // opens with are made, in that order.
+    std::vector<FlatBackdrop*> backdrops;
+    GetNode().GetComponentsInChildren(backdrops);
+    for (FlatBackdrop* backdrop : backdrops)
+        backdrop->Prepare();
+    const Vector2 canvas{Renderer::kCanvasWidth, Renderer::kCanvasHeight};
+    TemplatePictures::Prepare(kTemplate, canvas, TemplatePictures::Subtrees::All);
+    if (const nlohmann::json* ahead = bind.Value("PicturesAhead"); ahead && ahead->is_array()) {
+        for (const auto& entry : *ahead) {
+            const std::string path = entry.is_object() ? JsonValues::Str(entry, "template") : "";
+            const auto in = entry.is_object() && entry.contains("in")
+                                ? JsonValues::Vec2(entry["in"])
+                                : std::nullopt;
+            if (!path.empty())
+                TemplatePictures::Prepare(path, in.value_or(canvas));
+        }
+    }
     // Timers belong to this view and are cancelled with it; none fires after it is gone.
     m_timers.push_back(Timers::After(kAdviceTime, [this] { ShowSplash(); }));
+}
+
+void SplashScreen::Update() {
+    // The splash does little: what is made for its page and for the main screen gets the time.
+    Sprites::TakePrepared(kWorkSlice);
 }
 
 bool SplashScreen::IsSplashShowing() const {

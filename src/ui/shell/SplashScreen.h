@@ -13,7 +13,9 @@ class Text;
 
 // The start scene's one view: the advice page for 4 s, then the splash page with the
 // player's cover text and the version, the splash sound and the text's fade-in and echo, and
-// after 9.5 s in all the request to load the main scene. It cannot be skipped.
+// after 9.5 s in all the request to load the main scene. It cannot be skipped. Meanwhile the
+// pictures of its splash page and those the main screen opens with (the template's
+// PicturesAhead) are made on the sprites' worker, each frame lending them a slice of its time.
 class SplashScreen : public Component {
 public:
     static constexpr const char* kTemplate = "Prefabs/UI/Start/SplashScreen";
@@ -27,9 +29,13 @@ public:
 
     ~SplashScreen() override;
 
+    // Each frame lends the pictures being made ahead this much of its time.
+    static constexpr double kWorkSlice = 0.003;
+
     // Starts the sequence (Create does it).
     void Begin();
     bool IsSplashShowing() const;
+    void Update() override;
 
 private:
     void ShowSplash();

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/base/LogCapture.h"
 #include "platform/base/Resources.h"
 #include "platform/sprites/SvgGradients.h"
+#include "platform/sprites/SvgSize.h"
 
 namespace fog {
 namespace {
@@ -116,6 +122,54 @@ TEST(SvgGradientsTest, OnlyUnitlessBoxCoordinatesBecomePercentages) {
         EXPECT_EQ(SvgGradients::BoxUnitsAsPercentages(c.in), c.out) << c.in;
 }
 
+TEST(SvgSizeTest, OnlyARootsPlainPixelSizeIsReadWithoutRasterising) {
+    struct Case {
+        const char* svg;
+        std::optional<Vector2> size;
+    } cases[] = {
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="720" height='240' viewBox="0 0 96 96">)",
+         Vector2{720, 240}},
+        {R"(<?xml version="1.0"?>
+<svg stroke-width="3" width = "12.5px" height="8">)",
+         Vector2{13, 8}},
+        {R"(<svg stroke-width="3" viewBox="0 0 48 48">)", std::nullopt},
+        {R"(<svg width="100%" height="48">)", std::nullopt},
+        {R"(<svg width="10mm" height="48">)", std::nullopt},
+        {R"(<svg width="0" height="48">)", std::nullopt},
+        {R"(<!-- <svg width="1" height="1"> --><svg width="48" height="48">)", std::nullopt},
+        {R"(<svgfoo width="4" height="4">)", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SvgSize::Declared(c.svg), c.size) << c.svg;
+}
+
+// The size read from the root is the one the rasteriser reports, for every picture shipped.
+TEST(SvgSizeTest, EveryShippedPictureDeclaresTheSizeItRastersAt) {
+    int read = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(FOGTALK_SOURCE_DIR "/assets/sprites")) {
+        if (entry.path().extension() != ".svg")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string svg = SvgGradients::BoxUnitsAsPercentages(text.str());
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+        SDL_Surface* raster = IMG_Load_RW(rw, 1);
+        ASSERT_NE(raster, nullptr) << entry.path();
+        const auto declared = SvgSize::Declared(svg);
+        if (declared) {
+            EXPECT_EQ(*declared,
+                      (Vector2{static_cast<float>(raster->w), static_cast<float>(raster->h)}))
+                << entry.path();
+            ++read;
+        }
+        SDL_FreeSurface(raster);
+    }
+    EXPECT_GT(read, 100);
+}
+
 TEST_F(SpritesTest, SlicedSvgKeepsItsOwnRasterSizeAndBorders) {
     SpriteRef panel = Sprites::Get("panel", {300, 90});
     ASSERT_NE(panel, nullptr);
@@ -190,6 +244,54 @@ TEST_F(SpritesTest, MissingAndUnsafeNamesYieldNothingWithOneClearError) {
     EXPECT_EQ(Sprites::Get("../secret"), nullptr);
     EXPECT_FALSE(log.Entries().empty());
     EXPECT_EQ(Sprites::Get(""), nullptr);
+}
+
+// A picture made ahead on the worker is the one Get would have made, and Get takes it instead
+// of making it again, waiting for it when it is not done yet.
+TEST_F(SpritesTest, PicturesMadeAheadAreTakenNotMadeAgain) {
+    Sprites::SetPixelsPerUnit(2.0f);
+    Sprites::PrepareSvg("dot", {80, 40});
+    Sprites::PrepareSvg("dot", {80.5f, 40.25f});  // the same raster: asked for once
+    Sprites::PrepareSvg("icons/pixel", {4, 2});   // no SVG: nothing to make ahead
+    const int made = Sprites::RastersMade(), onDemand = Sprites::RastersMadeOnDemand();
+    SpriteRef dot = Sprites::Get("dot", {80, 40});
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(Sprites::RastersMadeOnDemand(), onDemand);
+    EXPECT_LE(Sprites::RastersMade(), made + 1);
+    EXPECT_GE(dot->sourceRect.w, 160);
+    EXPECT_EQ(DrawnPixel(dot, 10, 10), 0xFF0000u);
+    EXPECT_EQ(DrawnPixel(dot, dot->sourceRect.w - 10, 10), 0x0000FFu);
+    EXPECT_EQ(Sprites::Get("dot", {80.5f, 40.25f}), dot);
+    EXPECT_EQ(Sprites::TakePrepared(0), 0);
+
+    // A run-time picture: made on the worker, finished here when taken.
+    bool finished = false;
+    Sprites::Prepare(
+        "ahead", {10, 5},
+        [] {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_FillRect(s, nullptr, 0xFF00FF00);
+            return s;
+        },
+        [&finished](SDL_Surface* s) {
+            finished = true;
+            return s;
+        });
+    EXPECT_TRUE(Sprites::Exists("ahead"));
+    EXPECT_EQ(Sprites::NativeSize("ahead"), (Vector2{10, 5}));
+    SpriteRef ahead = Sprites::Get("ahead");
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(ahead->opaque);
+    EXPECT_EQ(DrawnPixel(ahead, 1, 1), 0x00FF00u);
+    EXPECT_EQ(Sprites::Get("ahead"), ahead);
+
+    // One that cannot be made is gone once asked for, with one error.
+    LogCapture log;
+    Sprites::Prepare("never", {1, 1}, []() -> SDL_Surface* { return nullptr; });
+    EXPECT_EQ(Sprites::Get("never"), nullptr);
+    EXPECT_FALSE(Sprites::Exists("never"));
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"SYSTEM: Sprite never cannot be made"});
 }
 
 TEST_F(SpritesTest, RuntimeSpritesAreFoundByName) {

@@ -4,9 +4,12 @@
 #include "platform/prefab/TemplateBuilder.h"
 #include "platform/runtime/SceneRegistry.h"
 #include "platform/scene/Node.h"
+#include "platform/sprites/Sprites.h"
+#include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 #include "services/PlayerSettings.h"
 #include "ui/shell/SplashScreen.h"
+#include "ui/shell/UIRoot.h"
 
 namespace fog {
 namespace {
@@ -97,6 +100,29 @@ TEST_F(SplashScreenTest, UnderReducedMotionTheCoverTextIsSimplyThereWithoutItsEc
         EXPECT_FLOAT_EQ(echo->GetComponent<Text>()->Alpha(), 0.0f);
         EXPECT_FLOAT_EQ(echo->Rect().LocalScale().x, 1.0f);
     }
+}
+
+// The splash page's pictures and the main screen's are made while the advice shows: the frames
+// they first show in make none, and the main screen's fog is the copy the splash page showed.
+TEST_F(SplashScreenTest, ThePicturesShownNextAreMadeWhileTheAdviceShows) {
+    SceneRegistry::Register(SplashScreen::kMainScene,
+                            [](Node& root) { UIRoot::Create(root)->Init(); });
+    const std::string copy = "ui_fog@on0E1218@720x768";
+    SplashScreen* splash = SplashScreen::Create(Root());
+    EXPECT_TRUE(Sprites::Exists(copy));
+    const int onDemand = Sprites::RastersMadeOnDemand();
+    driver->Seconds(4.1);
+    ASSERT_TRUE(splash->IsSplashShowing());
+    EXPECT_EQ(splash->GetNode().Find("Splash/Fog")->GetComponent<Image>()->Sprite(), copy);
+    EXPECT_EQ(Sprites::RastersMadeOnDemand(), onDemand);
+    const SpriteRef shown = Sprites::Get(copy);
+
+    driver->Seconds(5.5);
+    ASSERT_NE(UIRoot::Instance(), nullptr);
+    driver->Frames(3);
+    EXPECT_EQ(driver->Find("UIRoot/Ambient")->GetComponent<Image>()->Sprite(), copy);
+    EXPECT_EQ(Sprites::Get(copy), shown);
+    EXPECT_EQ(Sprites::RastersMadeOnDemand(), onDemand);
 }
 
 }  // namespace
