@@ -1,5 +1,5 @@
 # The text player plays WAY and writes its transcript; the bot then plays every step of it on
-# screen from another new game (or its first STEPS steps, or those before its first UNTIL
+# screen from another new game, started from the splash as a player starts it (or its first STEPS steps, or those before its first UNTIL
 # command, when set) and must reach them all. The screenshot tour goes to WORK/shots.
 set(NOW "2026-12-23 20:00:00")
 file(REMOVE_RECURSE ${WORK})
@@ -18,7 +18,7 @@ if(STEPS)
     list(APPEND until --steps ${STEPS})
 endif()
 execute_process(COMMAND ${BOT} --res ${RES} --data-dir ${WORK}/screen --now ${NOW} --pace 即时
-        --plan ${WORK}/way.txt --chapters ${WAY} --shots ${WORK}/shots ${until}
+        --splash --plan ${WORK}/way.txt --chapters ${WAY} --shots ${WORK}/shots ${until}
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE bot)
 message("${out}${err}")
 if(NOT bot EQUAL 0)
