@@ -189,7 +189,11 @@ int CliCommands::Run(std::istream& in, bool echo, bool keepGoing, const std::str
         if (echo)
             m_out.Line("> " +
                        std::string(command.substr(0, command.find_last_not_of(" \t\r") + 1)));
-        if (!Execute(line)) {
+        const bool ok = Execute(line);
+        // What a command saved is on disk before the next one is read, as the player of a
+        // script (or a test killing it) expects of a finished command.
+        SaveFiles::FlushWrites();
+        if (!ok) {
             ++failures;
             if (!keepGoing) {
                 m_out.Line(fmt::format("stopped at line {}", lineNo));
