@@ -69,8 +69,7 @@ void TextDrawer::Draw(SDL_Renderer* renderer, const TextLayout& layout, Vector2 
         SDL_RenderGetViewport(renderer, &clip);
         clip.x = clip.y = 0;
     }
-    s_lastDrawn = ImagesFor(renderer).Draw(atlas, layout, {key.id, key.version}, originPx, scale,
-                                           tint, clip, direct);
+    s_lastDrawn = ImagesFor(renderer).Draw(atlas, layout, key, originPx, scale, tint, clip, direct);
 }
 
 void TextDrawer::ReleaseRenderer(SDL_Renderer* renderer) {

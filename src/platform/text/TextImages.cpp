@@ -209,8 +209,9 @@ bool TextImages::MakeTexture(Band& band, Image& image) {
     return true;
 }
 
-int TextImages::Draw(GlyphAtlas& atlas, const TextLayout& layout, Key key, Vector2 originPx,
-                     float scale, Color tint, const SDL_Rect& clip, const PixelTarget* direct) {
+int TextImages::Draw(GlyphAtlas& atlas, const TextLayout& layout, TextImageKey key,
+                     Vector2 originPx, float scale, Color tint, const SDL_Rect& clip,
+                     const PixelTarget* direct) {
     if (++m_draws % kIdleCheckEvery == 0)
         DropIdle();
     Image* image = &m_transient;

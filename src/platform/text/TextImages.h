@@ -9,6 +9,7 @@
 
 #include "platform/math/Geometry.h"
 #include "platform/text/PixelBlend.h"
+#include "platform/text/TextDrawer.h"
 #include "platform/text/TextLayout.h"
 
 namespace fog {
@@ -22,11 +23,6 @@ class GlyphAtlas;
 // memory budget, are let go.
 class TextImages {
 public:
-    struct Key {
-        std::uint64_t id = 0;  // 0: composed for this draw only
-        std::uint64_t version = 0;
-    };
-
     static constexpr int kBandPixels = 64;
     static constexpr std::size_t kBudgetBytes = 16u * 1024 * 1024;
 
@@ -38,8 +34,8 @@ public:
     // Draws the layout: layout point p lands on pixel round(originPx) + round(p * scale);
     // blended straight into `direct` when given (the renderer's own rows, inside `clip`).
     // Returns the glyphs of the bands drawn.
-    int Draw(GlyphAtlas& atlas, const TextLayout& layout, Key key, Vector2 originPx, float scale,
-             Color tint, const SDL_Rect& clip, const PixelTarget* direct);
+    int Draw(GlyphAtlas& atlas, const TextLayout& layout, TextImageKey key, Vector2 originPx,
+             float scale, Color tint, const SDL_Rect& clip, const PixelTarget* direct);
     void Forget(std::uint64_t id);
     std::size_t Bytes() const { return m_bytes; }
     // Bands composed so far (tests: a text drawn again composes none).

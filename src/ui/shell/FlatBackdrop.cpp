@@ -36,11 +36,14 @@ bool FlatBackdrop::Bind() {
     return !m_picture.empty();
 }
 
-Vector2 FlatBackdrop::PixelSize() const {
+Vector2 FlatBackdrop::PixelSize(int& w, int& h) const {
     // So that the copy is not scaled.
     const fog::Rect r = Rect().LocalRect();
     const Affine2 m = App::Instance()->GetRenderer().WorldToPixel() * Rect().LocalToWorld();
-    return {std::hypot(m.a, m.b) * r.width, std::hypot(m.c, m.d) * r.height};
+    const Vector2 size{std::hypot(m.a, m.b) * r.width, std::hypot(m.c, m.d) * r.height};
+    w = static_cast<int>(std::lround(size.x));
+    h = static_cast<int>(std::lround(size.y));
+    return size;
 }
 
 std::string FlatBackdrop::CopyName(int w, int h) const {
@@ -51,9 +54,8 @@ std::string FlatBackdrop::CopyName(int w, int h) const {
 void FlatBackdrop::Prepare() {
     if (!Bind())
         return;
-    const Vector2 size = PixelSize();
-    const int w = static_cast<int>(std::lround(size.x));
-    const int h = static_cast<int>(std::lround(size.y));
+    int w = 0, h = 0;
+    const Vector2 size = PixelSize(w, h);
     if (w > 0 && h > 0)
         StartCopy(size, w, h);
 }
@@ -61,9 +63,8 @@ void FlatBackdrop::Prepare() {
 void FlatBackdrop::Update() {
     if (!Bind())
         return;
-    const Vector2 size = PixelSize();
-    const int w = static_cast<int>(std::lround(size.x));
-    const int h = static_cast<int>(std::lround(size.y));
+    int w = 0, h = 0;
+    const Vector2 size = PixelSize(w, h);
     if (w <= 0 || h <= 0 || (w == m_pixelWidth && h == m_pixelHeight)) {
         m_settling = 0;
         return;

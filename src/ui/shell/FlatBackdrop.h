@@ -30,8 +30,8 @@ public:
 
 private:
     bool Bind();
-    // The size the image draws at, in pixels, as the image measures it.
-    Vector2 PixelSize() const;
+    // The size the image draws at, in pixels, as the image measures it; `w` × `h` rounded.
+    Vector2 PixelSize(int& w, int& h) const;
     std::string CopyName(int w, int h) const;
     // Starts making that copy unless it exists; false when it must be made here and now.
     bool StartCopy(Vector2 pixelSize, int w, int h);
