@@ -330,11 +330,32 @@ bool PlayBot::Do(const BotStep& step) {
 bool PlayBot::Home() {
     // Back out of a chat, an article or the think table the way a player does: the title
     // bar's return button, never the back key on a main view (that asks to leave).
-    for (int i = 0; i < 6 && Visible("UIRoot/Header/ReturnBtn"); ++i) {
+    // A clue's unlock view hides the return button: the way out is through its article.
+    for (int i = 0; i < 6 && (FollowUnlock() || Visible("UIRoot/Header/ReturnBtn")); ++i) {
         TapWithin("UIRoot/Header/ReturnBtn", 5);
         Frames(20);
         DismissTips();
     }
+    return true;
+}
+
+bool PlayBot::FollowUnlock() {
+    if (!Visible("*/UnlockView/UnlockButton"))
+        return false;
+    Tour("unlock");
+    // The button is greyed until the clue's picture has shown; a tap before then does
+    // nothing.
+    for (int f = 0; f < 5 * 60; f += kPollFrames) {
+        bool off = false;
+        for (const Seen& s : Tree())
+            off = off || (EndsWith(s.path, "/UnlockView/UnlockButton") && s.off);
+        if (!off)
+            break;
+        Frames(kPollFrames);
+    }
+    TapWithin("*/UnlockView/UnlockButton", 5);
+    Frames(60);
+    DismissTips();
     return true;
 }
 
@@ -382,13 +403,9 @@ std::string PlayBot::FindReply(const std::string& words, double seconds) {
         DismissTips();
         // A clue's unlock view covers the replies: a player follows it to the article and
         // comes back to the chat.
-        if (Visible("*/UnlockView/UnlockButton")) {
-            Tour("unlock");
-            TapWithin("*/UnlockView/UnlockButton", 5);
-            Frames(60);
-            DismissTips();
+        if (FollowUnlock()) {
             const std::string contact = m_contact;
-            if (!Open(contact))
+            if (!Open(contact) || f >= frames)
                 return {};
             continue;
         }

@@ -104,6 +104,9 @@ private:
     bool Start(const std::string& name);
     bool Shake();
     bool Home();
+    // Follows a clue's unlock view to its article, once its button takes a tap; whether one
+    // showed.
+    bool FollowUnlock();
 
     void Frames(int count);
     void WaitSeconds(double seconds);

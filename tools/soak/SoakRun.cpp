@@ -381,6 +381,11 @@ bool SoakRun::PlayLives() {
             argv.insert(argv.end(), {"--progress", progress});
             const bool haveSave =
                 fs::exists(m_data + "/FogtalkSave") || fs::exists(m_data + "/FogtalkSaveTemp");
+            // The data folder the life begins on is kept beside its log, so a life that
+            // faulted can be played again by hand from the same saves.
+            std::error_code copied;
+            fs::copy(m_data, m_options.work + "/progress/" + name + ".data",
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing, copied);
             // A new game starts at the day's start; a kept one goes on from its own clock,
             // but never from before the evening a night ended in.
             DateTime saveClock;
