@@ -1,6 +1,6 @@
 // Nothing is lost across a restart: a long scripted play is killed (SIGKILL) at random
-// moments and started again on the same data folder, each time going on with the commands it
-// had not finished. Every start must find the save file (never a new game), its state must
+// moments and started again on the same data folder, each time going on with the commands its
+// last save did not cover. Every start must find the save file (never a new game), its state must
 // read, and its progress must never fall behind the progress seen at the previous start.
 // Now and then the save file is torn before the start (as a write cut short in place would
 // leave it): the game must then start from the save point, exactly as that holds it.
@@ -108,6 +108,11 @@ TEST(CliRestart, EveryKillResumesAValidStateThatNeverGoesBack) {
     // Every fifth start tears the save file, counted from when a save point exists: how soon
     // one does depends on how fast the machine plays, not on the test.
     int sinceTear = 0;
+    struct Start {
+        std::size_t next = 0;
+        long progress = 0;
+    };
+    std::vector<Start> starts;
     for (int run = 0; run <= kills && next < commands.size(); ++run) {
         ++runs;
         long pointProgress = -1;
@@ -116,14 +121,26 @@ TEST(CliRestart, EveryKillResumesAValidStateThatNeverGoesBack) {
             TearSaveFile(data);
             ++tears;
             sinceTear = 0;
+            // The play goes back to the save point: its commands since then are played again,
+            // from the first start that had come as far as the point holds.
+            long reached = -1;
+            for (const Start& s : starts)
+                if (s.progress <= pointProgress)
+                    reached = std::max(reached, s.progress);
+            for (const Start& s : starts)
+                if (s.progress == reached) {
+                    next = s.next;
+                    break;
+                }
         }
         // A torn save stays torn until the game writes again, which a run killed early may not
         // get to: the next start then begins from the save point too.
         GameState probe;
         const bool saveReadable = SaveFiles::ReadSave((data / "FogtalkSave").string(), probe) ==
                                   SaveFiles::ReadResult::Ok;
+        // Its log tells which commands a save covers.
         std::vector<std::string> args{"--res",  FOGTALK_FIXTURE_RES, "--data-dir", data.string(),
-                                      "--seed", std::to_string(run)};
+                                      "--seed", std::to_string(run), "--log"};
         if (run == 0)
             args.insert(args.end(), {"--now", "2040-01-01 19:00:00"});
         testing::CliProcess cli(args);
@@ -131,6 +148,8 @@ TEST(CliRestart, EveryKillResumesAValidStateThatNeverGoesBack) {
         std::string input = "state\n";
         for (std::size_t i = next; i < commands.size(); ++i)
             input += commands[i] + "\n";
+        if (run == kills)
+            input += "state\n";  // where the whole play got to
         cli.Write(input);
         if (run < kills) {
             // Let it play a few commands (counted, so a slow machine gets as far), then a
@@ -163,15 +182,29 @@ TEST(CliRestart, EveryKillResumesAValidStateThatNeverGoesBack) {
             EXPECT_GE(progress, lastProgress);
         }
         lastProgress = progress;
-        // A command shows its echo with its answer, so the one in flight runs again.
-        const std::size_t done = cli.Count("\n> ") - 1;
-        next += done;
+        starts.push_back({next, progress});
+        // The rules keep some effects (a reply in a conversation) only until the next save, so
+        // the commands after the last save run again. A save shows after the echo of the
+        // command it came in, and a command's saves are written before the next one is read.
+        const std::size_t lastSave = out.rfind("Save Player data Succeed!");
+        const std::string before = out.substr(0, lastSave == std::string::npos ? 0 : lastSave);
+        std::size_t echoes = 0;
+        for (auto p = before.find("\n> "); p != std::string::npos; p = before.find("\n> ", p + 1))
+            ++echoes;
+        next += echoes >= 1 ? echoes - 1 : 0;  // the state command is not the play's
+        if (run == kills) {
+            const auto last = out.rfind("\n{");
+            ASSERT_NO_THROW(lastProgress = Progress(nlohmann::json::parse(
+                                out.substr(last + 1, out.find('\n', last + 1) - last - 1))))
+                << out;
+        }
         if (::testing::Test::HasFailure())
             break;
     }
     EXPECT_EQ(runs, kills + 1) << "the play ended before every kill";
     EXPECT_GE(tears, 3) << "the save point was hardly ever tried";
-    // A new game's first conversation, its article and its clues come to about 10.
+    // A new game's first conversation, its article and its clues come to about 10: however
+    // often it went back, the play gets further than that.
     EXPECT_GT(lastProgress, newGameProgress + 8) << "the play hardly got anywhere";
     fs::remove_all(data);
     Resources::Unmount();
