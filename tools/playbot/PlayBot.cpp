@@ -163,20 +163,25 @@ bool PlayBot::Resync(std::size_t first, std::size_t& at) {
     m_probing = true;
     const double start = m_figures.gameSeconds;
     bool found = false;
-    // A clue not scanned yet shows nothing, which a run that got no further shows too: a
-    // scan is taken past a chat step before it only once that chat has had a long while.
+    // The plan may wait a long while before its next target (a night, a character who writes
+    // only after half an hour): the looking lasts as long as the plan's waits up to the last
+    // candidate, and a player's patience beyond.
+    const double patience = kStepSeconds + WaitsBefore(first, candidates.back());
+    // An article step that shows (a clue not scanned yet, a marker to collect, the finish
+    // button) says the article's own steps before it were played, nothing of the steps
+    // elsewhere: several articles are open at once. It is taken past an earlier step in
+    // another place only once that one has had a long while to show.
     auto weak = [&](std::size_t i) {
-        if ((*m_steps)[i].kind != Kind::Scan)
+        const Kind k = (*m_steps)[i].kind;
+        if (k != Kind::Scan && k != Kind::Collect && k != Kind::Finish)
             return false;
-        for (std::size_t j : candidates) {
-            const Kind k = (*m_steps)[j].kind;
-            if (j < i && k != Kind::Scan && k != Kind::Collect && k != Kind::Finish)
-                return true;
-        }
-        return false;
+        const BotStep* read = Before(i, Kind::Read);
+        const std::size_t readAt = read ? static_cast<std::size_t>(read - m_steps->data()) : 0;
+        return std::any_of(candidates.begin(), candidates.end(),
+                           [&](std::size_t j) { return j < readAt; });
     };
-    while (!found && m_figures.gameSeconds - start < kStepSeconds) {
-        const bool late = m_figures.gameSeconds - start > kStepSeconds / 2;
+    while (!found && m_figures.gameSeconds - start < patience) {
+        const bool late = m_figures.gameSeconds - start > patience / 2;
         for (std::size_t i : candidates) {
             m_step = &(*m_steps)[i];
             if ((late || !weak(i)) && Probe(i, 3)) {
@@ -186,9 +191,12 @@ bool PlayBot::Resync(std::size_t first, std::size_t& at) {
             }
         }
         // A later step that shows does not mean the earlier ones were played: a line typed
-        // again after the restart brings its replies only later. Each earlier chat step has
-        // one longer look before the later one is taken.
+        // again after the restart brings its replies only later, and a conversation the
+        // player opens is offered whenever none runs. Each earlier chat step has a longer
+        // look, and the later step is taken only once the plan's waits before the earlier
+        // one have passed, and a while more.
         bool lookedBack = false;
+        std::size_t unseen = at;
         for (std::size_t j : candidates) {
             const Kind k = (*m_steps)[j].kind;
             if (!found || j >= at)
@@ -196,13 +204,17 @@ bool PlayBot::Resync(std::size_t first, std::size_t& at) {
             if (k != Kind::Reply && k != Kind::Present)
                 continue;
             m_step = &(*m_steps)[j];
-            if (Probe(j, 30))
+            if (Probe(j, 30)) {
                 at = j;
-            else
+            } else {
                 lookedBack = true;
+                unseen = std::min(unseen, j);
+            }
         }
+        if (lookedBack && m_figures.gameSeconds - start < WaitsBefore(first, unseen) + 180)
+            found = false;
         // The step taken is played from where its probe leaves the screen.
-        if (lookedBack) {
+        if (found && lookedBack) {
             m_step = &(*m_steps)[at];
             Probe(at, 3);
         }
@@ -218,6 +230,14 @@ bool PlayBot::Resync(std::size_t first, std::size_t& at) {
     m_probing = false;
     m_lastWhy.clear();
     return found;
+}
+
+double PlayBot::WaitsBefore(std::size_t first, std::size_t at) const {
+    double seconds = 0;
+    for (std::size_t i = first; i < at; ++i)
+        if ((*m_steps)[i].kind == BotStep::Kind::Wait)
+            seconds += (*m_steps)[i].seconds;
+    return seconds;
 }
 
 bool PlayBot::Probe(std::size_t at, double seconds) {

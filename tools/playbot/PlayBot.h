@@ -71,6 +71,8 @@ private:
     bool Do(const BotStep& step);
     // The first step of [first, first + resync] whose target shows; false when none does.
     bool Resync(std::size_t first, std::size_t& at);
+    // The plan's waits in steps [first, at), in seconds.
+    double WaitsBefore(std::size_t first, std::size_t at) const;
     // Whether step `at`'s target shows within `seconds`, going where the step is played.
     bool Probe(std::size_t at, double seconds);
     // The plan's last step of `kind` before `at`, or nullptr.
