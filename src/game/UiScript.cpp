@@ -25,6 +25,7 @@
 #include "platform/widgets/Toggle.h"
 #include "rules/GameplayManager.h"
 #include "services/AudioManager.h"
+#include "state/SaveFiles.h"
 #include "ui/shell/QuitWindow.h"
 
 namespace fog {
@@ -326,6 +327,10 @@ private:
         const std::string& n = c.name;
         if (n == "wait") {
             Driver().Frames(FramesOf(c.numbers[0]));
+            // Saves are written off the frame, and a script's frames run faster than the
+            // clock: the writes asked for in the wait are done by its end, as they would be on
+            // a phone in that time, so what they report shows in the next frame.
+            SaveFiles::FlushWrites();
             return true;
         }
         if (n == "until")
@@ -411,6 +416,7 @@ private:
             if (i >= frames || m_game.QuitRequested())
                 break;
             Driver().Frames(1);
+            SaveFiles::FlushWrites();
         }
         why = fmt::format("not visible within {} s", limit);
         return false;
