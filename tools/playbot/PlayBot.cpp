@@ -115,9 +115,20 @@ bool PlayBot::Play(const std::vector<BotStep>& steps, std::size_t first) {
         m_clock.Begin(steps[first], m_figures.gameSeconds);
     for (std::size_t i = 0; i < first; ++i)
         m_parts += !steps[i].chapter.empty();
+    bool quitHeld = false;
     for (m_done = first; m_done < steps.size(); ++m_done) {
         m_step = &steps[m_done];
         const std::string verb = m_step->command.substr(0, m_step->command.find(' '));
+        // The quit window is asked for on a main view: before the first step from that one
+        // on that leaves for a main view anyway, so the way goes on as planned.
+        const BotStep::Kind k = m_step->kind;
+        if (!quitHeld && m_done >= m_options.quitWindowAt &&
+            (k == BotStep::Kind::Open || k == BotStep::Kind::Read || k == BotStep::Kind::Think ||
+             k == BotStep::Kind::Shake)) {
+            quitHeld = true;
+            if (!HoldQuitWindow())
+                return false;
+        }
         Progress("step " + std::to_string(m_done) + " " + verb + " start");
         m_clock.Step(*m_step, m_figures.gameSeconds);
         if (!Do(*m_step))
@@ -169,16 +180,21 @@ bool PlayBot::Resync(std::size_t first, std::size_t& at) {
     const double patience = kStepSeconds + WaitsBefore(first, candidates.back());
     // An article step that shows (a clue not scanned yet, a marker to collect, the finish
     // button) says the article's own steps before it were played, nothing of the steps
-    // elsewhere: several articles are open at once. It is taken past an earlier step in
-    // another place only once that one has had a long while to show.
+    // elsewhere: several articles are open at once. A card's start button shows whenever the
+    // card is in the notebook. Such a step is taken past an earlier step in another place
+    // only once that one has had a long while to show.
     auto weak = [&](std::size_t i) {
         const Kind k = (*m_steps)[i].kind;
-        if (k != Kind::Scan && k != Kind::Collect && k != Kind::Finish)
+        const BotStep* place = nullptr;
+        if (k == Kind::Scan || k == Kind::Collect || k == Kind::Finish)
+            place = Before(i, Kind::Read);
+        else if (k == Kind::Start)
+            place = Before(i, Kind::Think);
+        else
             return false;
-        const BotStep* read = Before(i, Kind::Read);
-        const std::size_t readAt = read ? static_cast<std::size_t>(read - m_steps->data()) : 0;
+        const std::size_t placeAt = place ? static_cast<std::size_t>(place - m_steps->data()) : 0;
         return std::any_of(candidates.begin(), candidates.end(),
-                           [&](std::size_t j) { return j < readAt; });
+                           [&](std::size_t j) { return j < placeAt; });
     };
     while (!found && m_figures.gameSeconds - start < patience) {
         const bool late = m_figures.gameSeconds - start > patience / 2;
@@ -269,12 +285,17 @@ bool PlayBot::Probe(std::size_t at, double seconds) {
                 bool finished = false;
                 return !FindFinish(step.text, finished).empty();
             }
+            // The clue is one of the words' places in the article, not always the first: a
+            // marker to collect shows at one of them; a clue not scanned yet shows none at any.
             float x = 0, y = 0;
-            if (!ScrollToWords(step.text, x, y))
-                return false;
-            if (step.kind == Kind::Collect)
-                return MarkAt(x, y, true);
-            return !MarkAt(x, y, true) && !MarkAt(x, y, false);
+            int shown = 0;
+            for (; ScrollToWords(step.text, x, y, shown); ++shown) {
+                if (MarkAt(x, y, true))
+                    return step.kind == Kind::Collect;
+                if (MarkAt(x, y, false))
+                    return false;
+            }
+            return step.kind == Kind::Scan && shown > 0;
         }
         case Kind::Start: {
             const BotStep* think = Before(at, Kind::Think);
@@ -356,6 +377,30 @@ bool PlayBot::Home() {
         Frames(20);
         DismissTips();
     }
+    return true;
+}
+
+bool PlayBot::HoldQuitWindow() {
+    Home();
+    if (!TapWithin("*/Toggles/Chat", 10))
+        return Fail("the chat tab does not show");
+    Frames(20);
+    DismissTips();
+    Run("back");  // on a main view the back key asks to leave
+    bool shown = false;
+    for (int f = 0; f < 120 && !(shown = Visible("*/QuitWindow/Panel/Stay")); f += kPollFrames)
+        Frames(kPollFrames);
+    if (!shown)
+        return Fail("the back key on the contact list does not ask to leave");
+    const std::string at = std::to_string(m_done);
+    Progress("quit-window " + at + " open");
+    Frames(10 * 60);  // a player reads the question, thinks it over
+    if (!TapWithin("*/QuitWindow/Panel/Stay", 5))
+        return Fail("the quit window's stay button does not take a tap");
+    Frames(20);
+    if (m_game.QuitRequested() || Visible("*/QuitWindow/Panel/Stay"))
+        return Fail("staying did not close the quit window");
+    Progress("quit-window " + at + " closed");
     return true;
 }
 

@@ -41,6 +41,9 @@ struct PlayBotOptions {
     double slowMs = 0;         // every frame slower than this to stderr, when above 0
     bool ending = true;        // the steps end where the story does: its last look follows
     bool keepPace = false;     // waits never end ahead of the transcript's clock (BotClock)
+    // At the first step from this one that begins on a main view, the bot asks to leave and
+    // holds the quit window open a while, then stays (a moment for the soak to kill it in).
+    std::size_t quitWindowAt = static_cast<std::size_t>(-1);
 };
 
 class PlayBot {
@@ -106,6 +109,8 @@ private:
     bool Start(const std::string& name);
     bool Shake();
     bool Home();
+    // Opens the quit window from a main view, holds it open, and stays.
+    bool HoldQuitWindow();
     // Follows a clue's unlock view to its article, once its button takes a tap; whether one
     // showed.
     bool FollowUnlock();

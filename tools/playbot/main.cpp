@@ -13,8 +13,12 @@
 //                     [--trace]      (every tap, swipe and closed tip to stderr)
 //                     [--slow MS]    (every frame slower than MS to stderr, with the scene
 //                                     and the step it played in)
+//                     [--quit-window-at N] (at the first step from N on that begins on a
+//                                     main view, ask to leave, hold the quit window open a
+//                                     while, then stay)
 //                     [--progress FILE] (append "begin N {counts}", "step N VERB start",
-//                                     "step N done", "saved N {counts}", flushed at once)
+//                                     "step N done", "saved N {counts}", "quit-window N
+//                                     open|closed", flushed at once)
 //
 // Exit 0 when the whole plan was played, 1 at a fault (printed with the plan's line and what
 // the screen showed), 2 for wrong arguments.
@@ -87,6 +91,8 @@ int main(int argc, char** argv) {
             chaptersFile = value();
         } else if (a == "--slow") {
             botOptions.slowMs = std::stod(value());
+        } else if (a == "--quit-window-at") {
+            botOptions.quitWindowAt = std::stoul(value());
         } else if (a == "--trace") {
             botOptions.trace = true;
         } else if (a == "--splash") {
