@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <thread>
 
 #include "game/HeadlessGame.h"
 #include "platform/base/ResidentMemory.h"
@@ -394,7 +395,13 @@ bool PlayBot::HoldQuitWindow() {
         return Fail("the back key on the contact list does not ask to leave");
     const std::string at = std::to_string(m_done);
     Progress("quit-window " + at + " open");
-    Frames(10 * 60);  // a player reads the question, thinks it over
+    // A player reads the question and thinks it over; the first second and a half goes at
+    // the clock's own speed, so that a soak watching the progress file has time to kill.
+    for (int f = 0; f < 90; ++f) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    Frames(10 * 60 - 90);
     if (!TapWithin("*/QuitWindow/Panel/Stay", 5))
         return Fail("the quit window's stay button does not take a tap");
     Frames(20);
