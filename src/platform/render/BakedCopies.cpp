@@ -101,7 +101,15 @@ const BakedCopies::Copy* BakedCopies::Find(const Request& r, bool pixelsOnly) {
         return &copy;
     }
     auto [seen, first] = m_seen.try_emplace(key, m_frame);
-    if (first || seen->second == m_frame || m_pixelsLeft < pixels) {
+    // A picture drawn as it is keeps its key however it moves, so it is copied when first seen
+    // (its copy costs less than SDL's blend of it); one scaled or faded may be in a tween, and
+    // is copied once drawn alike in two frames.
+    const bool waits = !plain && (first || seen->second == m_frame);
+    // A copy as it is, not scaled, costs a small part of a scaled one (SDL's smooth scaling is
+    // its slow step). A picture larger than a frame's allowance is copied in a frame of its own.
+    const std::int64_t cost = scaled ? pixels : pixels / kUnscaledShare;
+    const bool overAllowance = m_pixelsLeft < cost && m_pixelsLeft < kPixelsPerFrame;
+    if (waits || overAllowance) {
         seen->second = m_frame;
         return nullptr;
     }
@@ -109,7 +117,7 @@ const BakedCopies::Copy* BakedCopies::Find(const Request& r, bool pixelsOnly) {
     if (SDL_QueryTexture(r.texture, nullptr, &access, nullptr, nullptr) != 0 ||
         access != SDL_TEXTUREACCESS_STATIC)
         return nullptr;
-    m_pixelsLeft -= pixels;
+    m_pixelsLeft -= cost;
     m_seen.erase(seen);
     Copy copy;
     if (!Make(r, copy) || (!pixelsOnly && !MakeTexture(copy)))
@@ -146,7 +154,8 @@ bool BakedCopies::Make(const Request& r, Copy& copy) {
     if (!target)
         return false;
     // The picture is copied as it is (no blending, no modulation) and scaled smoothly; the
-    // texture's own settings are put back afterwards.
+    // texture's own settings are put back afterwards. Unscaled, the nearest pixel is the same
+    // pixel, and SDL's smooth path costs several times more for it.
     Uint8 cr, cg, cb, ca;
     SDL_BlendMode blend;
     SDL_ScaleMode scale;
@@ -157,7 +166,8 @@ bool BakedCopies::Make(const Request& r, Copy& copy) {
     SDL_SetTextureColorMod(r.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(r.texture, 255);
     SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(r.texture, SDL_ScaleModeLinear);
+    const bool scaled = r.width != r.source.w || r.height != r.source.h;
+    SDL_SetTextureScaleMode(r.texture, scaled ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 
     SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(r.width) * r.height);

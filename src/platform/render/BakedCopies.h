@@ -14,7 +14,7 @@ namespace fog {
 // the same way in two frames running is copied once at its shown size with its colour, alpha
 // and flip baked in, and the copy is blitted from then on. On the headless surface the copy's
 // pixels are blended straight into memory, faster still, so translucent pictures drawn as they
-// are get a copy too. Sizes and colours that change every
+// are get a copy too, from the first frame they show. Sizes and colours that change every
 // frame (a tween) are never copied; copies not drawn for a while, or past the memory budget,
 // are let go. Only static textures are copied: their pixels never change.
 class BakedCopies {
@@ -29,8 +29,10 @@ public:
         bool opaque = false;  // every source pixel opaque
     };
 
-    // Copies made at most per frame (pixels), so that a screen opening does not stall.
-    static constexpr std::int64_t kPixelsPerFrame = 400 * 1000;
+    // Copies made at most per frame (pixels scaled), so that a screen opening does not stall;
+    // a larger picture is copied alone in its frame. A copy not scaled counts for a part.
+    static constexpr std::int64_t kPixelsPerFrame = 250 * 1000;
+    static constexpr std::int64_t kUnscaledShare = 8;
     static constexpr std::size_t kBudgetBytes = 32u * 1024 * 1024;
     // A copy not drawn in this many frames is freed.
     static constexpr std::uint64_t kIdleFrames = 600;

@@ -9,7 +9,8 @@ namespace fog {
 
 // A translucent picture drawn once over the flat colour it always lies on: the result is
 // opaque, so it can be copied each frame instead of blended, and it holds exactly the pixels
-// that blending the picture over that colour on this renderer gives.
+// that blending the picture over that colour on this renderer gives the first frame it shows
+// (on the headless surface, which blends pictures from memory, the same blend).
 class FlatPicture {
 public:
     // The picture scaled to `pixelWidth` × `pixelHeight` over `background` (drawn opaque), as

@@ -195,6 +195,27 @@ void Renderer::DrawRegion(const TextureRegion& region, const Affine2& m, const R
                 }
                 return;
             }
+            // Until it has a copy of its own (the first frame it shows, every step of a fade or
+            // a size tween), a translucent picture shown unflipped and untinted is blended from
+            // its copy as it is, faded and scaled to the nearest pixel on the way: SDL's own
+            // blend of it, scaled or faded, is several times slower.
+            const bool scaled = width != region.source.w || height != region.source.h;
+            if (direct && !opaque && flip == SDL_FLIP_NONE && c.r == 255 && c.g == 255 &&
+                c.b == 255 && (scaled || c.a < 255)) {
+                const BakedCopies::Request asItIs{region.texture,
+                                                  region.source,
+                                                  region.source.w,
+                                                  region.source.h,
+                                                  SDL_Color{255, 255, 255, 255},
+                                                  SDL_FLIP_NONE,
+                                                  false};
+                if (const BakedCopies::Copy* plain = m_baked->Find(asItIs, true)) {
+                    BlendScaledPixels(*direct, plain->pixels.data(), plain->width, plain->height,
+                                      static_cast<int>(dst.x), static_cast<int>(dst.y), width,
+                                      height, c.a);
+                    return;
+                }
+            }
         }
         SDL_SetTextureColorMod(region.texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(region.texture, c.a);

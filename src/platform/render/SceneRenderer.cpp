@@ -86,8 +86,10 @@ void SceneRenderer::Release(SDL_Renderer* renderer) {
 
 void SceneRenderer::Draw(Renderer& renderer, Node& root, Color clear) {
     PostEffect* effect = PostEffect::Live();
+    // The headless surface takes the pass in place; only a window needs the frame texture.
+    const bool inPlace = effect && renderer.Direct().has_value();
     SDL_Texture* frame = nullptr;
-    if (effect) {
+    if (effect && !inPlace) {
         FrameTarget& t = Targets()[renderer.Sdl()];
         if (!t.texture || t.w != renderer.PixelWidth() || t.h != renderer.PixelHeight()) {
             if (t.texture)
@@ -111,7 +113,11 @@ void SceneRenderer::Draw(Renderer& renderer, Node& root, Color clear) {
     DrawContext ctx{renderer, 1.0f, clip};
     DrawNode(root, ctx);
     renderer.SetClip(std::nullopt);
-    if (frame) {
+    if (inPlace) {
+        if (const std::optional<PixelTarget> pixels = renderer.Direct())
+            effect->ApplyInPlace(*pixels, renderer.PixelWidth(), renderer.PixelHeight(),
+                                 renderer.PixelsPerUnit());
+    } else if (frame) {
         SDL_SetRenderTarget(renderer.Sdl(), nullptr);
         effect->Apply(renderer, frame);
     }

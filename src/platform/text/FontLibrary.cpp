@@ -351,6 +351,10 @@ bool FontLibrary::IsAvailable() {
     return Use(FontFace::Sans).available;
 }
 
+void FontLibrary::Open(FontFace face) {
+    Use(face);
+}
+
 float FontLibrary::Advance(char32_t c, bool bold, float fontSize, FontFace face) {
     Face& s = Use(face);
     if (!s.available)

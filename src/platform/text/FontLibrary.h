@@ -30,6 +30,8 @@ public:
     static const std::string& BoldFile(FontFace face = FontFace::Sans);
     // False (and logged once) when no font could be opened; layouts are then empty.
     static bool IsAvailable();
+    // Finds and opens a face's fonts now rather than in the frame that first lays it out.
+    static void Open(FontFace face);
 
     // Metrics in canvas units for a font size in canvas units.
     static float Advance(char32_t c, bool bold, float fontSize, FontFace face = FontFace::Sans);

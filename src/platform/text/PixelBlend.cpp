@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace fog {
 namespace {
@@ -123,6 +124,41 @@ void BlendPixels(const PixelTarget& target, const std::uint32_t* src, int srcPit
         BlendRow(src + static_cast<std::ptrdiff_t>(row - y) * srcPitch + (x0 - x),
                  target.pixels + static_cast<std::ptrdiff_t>(row) * target.pitch + x0, x1 - x0,
                  alphaMod);
+    }
+}
+
+void BlendScaledPixels(const PixelTarget& target, const std::uint32_t* src, int srcW, int srcH,
+                       int x, int y, int w, int h, std::uint8_t alphaMod) {
+    if (w == srcW && h == srcH) {
+        BlendPixels(target, src, srcW, w, h, x, y, alphaMod);
+        return;
+    }
+    const int x0 = std::max(x, target.clipX);
+    const int y0 = std::max(y, target.clipY);
+    const int x1 = std::min(x + w, target.clipX + target.clipW);
+    const int y1 = std::min(y + h, target.clipY + target.clipH);
+    if (x0 >= x1 || y0 >= y1 || alphaMod == 0 || srcW <= 0 || srcH <= 0)
+        return;
+    auto nearest = [](int i, int shown, int source) {
+        const long long s = ((2LL * i + 1) * source) / (2LL * shown);
+        return static_cast<int>(std::min<long long>(s, source - 1));
+    };
+    std::vector<int> columns(static_cast<std::size_t>(x1 - x0));
+    for (int c = x0; c < x1; ++c)
+        columns[c - x0] = nearest(c - x, w, srcW);
+    std::vector<std::uint32_t> row(columns.size());
+    int lastSource = -1;
+    for (int r = y0; r < y1; ++r) {
+        const int sy = nearest(r - y, h, srcH);
+        // Rows scaled up repeat their source row: it is gathered once.
+        if (sy != lastSource) {
+            const std::uint32_t* line = src + static_cast<std::ptrdiff_t>(sy) * srcW;
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                row[i] = line[columns[i]];
+            lastSource = sy;
+        }
+        BlendRow(row.data(), target.pixels + static_cast<std::ptrdiff_t>(r) * target.pitch + x0,
+                 x1 - x0, alphaMod);
     }
 }
 

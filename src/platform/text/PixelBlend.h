@@ -19,6 +19,11 @@ struct PixelTarget {
 void BlendPixels(const PixelTarget& target, const std::uint32_t* src, int srcPitch, int w, int h,
                  int x, int y, std::uint8_t alphaMod);
 
+// The same for a srcW × srcH picture shown at w × h with its top-left at (x, y): each pixel
+// takes the source pixel nearest its centre.
+void BlendScaledPixels(const PixelTarget& target, const std::uint32_t* src, int srcW, int srcH,
+                       int x, int y, int w, int h, std::uint8_t alphaMod);
+
 // Blends one colour (ARGB, not premultiplied) over a rectangle of the target, inside its
 // clip, to exactly the pixels SDL's blended fill leaves.
 void FillPixels(const PixelTarget& target, int x, int y, int w, int h, std::uint32_t colour);

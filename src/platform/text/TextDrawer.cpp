@@ -72,6 +72,15 @@ void TextDrawer::Draw(SDL_Renderer* renderer, const TextLayout& layout, Vector2 
     s_lastDrawn = ImagesFor(renderer).Draw(atlas, layout, key, originPx, scale, tint, clip, direct);
 }
 
+void TextDrawer::Prepare(SDL_Renderer* renderer, const TextLayout& layout, float scale,
+                         TextImageKey key) {
+    if (!renderer)
+        return;
+    GlyphAtlas& atlas = Atlas();
+    atlas.Trim();
+    ImagesFor(renderer).Prepare(atlas, layout, key, scale);
+}
+
 void TextDrawer::ReleaseRenderer(SDL_Renderer* renderer) {
     Get().images.erase(renderer);
 }

@@ -35,6 +35,11 @@ public:
                      float scale, Color tint = Color::White(), TextImageKey key = {},
                      const PixelTarget* direct = nullptr);
 
+    // Composes the pictures Draw would compose for that layout at that scale on that renderer
+    // now, ahead of the frame the text first shows in (a text of its own: `key.id` not 0).
+    static void Prepare(SDL_Renderer* renderer, const TextLayout& layout, float scale,
+                        TextImageKey key);
+
     // Frees the pictures of one renderer; call before destroying it.
     static void ReleaseRenderer(SDL_Renderer* renderer);
     // Frees every atlas and picture (after a font switch; tests).

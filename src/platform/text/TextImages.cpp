@@ -209,11 +209,7 @@ bool TextImages::MakeTexture(Band& band, Image& image) {
     return true;
 }
 
-int TextImages::Draw(GlyphAtlas& atlas, const TextLayout& layout, TextImageKey key,
-                     Vector2 originPx, float scale, Color tint, const SDL_Rect& clip,
-                     const PixelTarget* direct) {
-    if (++m_draws % kIdleCheckEvery == 0)
-        DropIdle();
+TextImages::Image& TextImages::ImageFor(const TextLayout& layout, TextImageKey key, float scale) {
     Image* image = &m_transient;
     if (key.id != 0) {
         image = &m_images[key.id];
@@ -226,6 +222,35 @@ int TextImages::Draw(GlyphAtlas& atlas, const TextLayout& layout, TextImageKey k
         image->scale = scale;
         Split(layout, scale, image->bands);
     }
+    return *image;
+}
+
+void TextImages::ComposeBand(GlyphAtlas& atlas, const TextLayout& layout, Image& image,
+                             Band& band) {
+    band.composed = true;
+    Compose(atlas, layout, image.scale, band);
+    const std::size_t bytes = band.pixels.size() * 4;
+    image.bytes += bytes;
+    m_bytes += bytes;
+}
+
+void TextImages::Prepare(GlyphAtlas& atlas, const TextLayout& layout, TextImageKey key,
+                         float scale) {
+    if (key.id == 0 || layout.characters.empty() || scale <= 0.0f)
+        return;
+    Image& image = ImageFor(layout, key, scale);
+    for (Band& band : image.bands) {
+        if (!band.composed)
+            ComposeBand(atlas, layout, image, band);
+    }
+}
+
+int TextImages::Draw(GlyphAtlas& atlas, const TextLayout& layout, TextImageKey key,
+                     Vector2 originPx, float scale, Color tint, const SDL_Rect& clip,
+                     const PixelTarget* direct) {
+    if (++m_draws % kIdleCheckEvery == 0)
+        DropIdle();
+    Image* image = &ImageFor(layout, key, scale);
     const int ox = static_cast<int>(std::lround(originPx.x));
     const int oy = static_cast<int>(std::lround(originPx.y));
     const Uint8 r = Channel(tint.r), g = Channel(tint.g), b = Channel(tint.b), a = Channel(tint.a);
@@ -237,13 +262,9 @@ int TextImages::Draw(GlyphAtlas& atlas, const TextLayout& layout, TextImageKey k
         if (!SDL_HasIntersection(&at, &clip) || (band.composed && band.pixels.empty()))
             continue;
         if (!band.composed) {
-            band.composed = true;
-            Compose(atlas, layout, scale, band);
+            ComposeBand(atlas, layout, *image, band);
             if (band.pixels.empty())
                 continue;
-            const std::size_t bytes = band.pixels.size() * 4;
-            image->bytes += bytes;
-            m_bytes += bytes;
             at = {ox + band.rect.x, oy + band.rect.y, band.rect.w, band.rect.h};
         }
         if (blendHere) {

@@ -36,6 +36,9 @@ public:
     // Returns the glyphs of the bands drawn.
     int Draw(GlyphAtlas& atlas, const TextLayout& layout, TextImageKey key, Vector2 originPx,
              float scale, Color tint, const SDL_Rect& clip, const PixelTarget* direct);
+    // Composes every band of the layout at that scale ahead of its first draw, so that the
+    // frame it first shows in only blends it (a text of its own only: `key.id` not 0).
+    void Prepare(GlyphAtlas& atlas, const TextLayout& layout, TextImageKey key, float scale);
     void Forget(std::uint64_t id);
     std::size_t Bytes() const { return m_bytes; }
     // Bands composed so far (tests: a text drawn again composes none).
@@ -61,6 +64,9 @@ private:
 
     static void Split(const TextLayout& layout, float scale, std::vector<Band>& bands);
     void Compose(GlyphAtlas& atlas, const TextLayout& layout, float scale, Band& band);
+    // The picture for that key and scale, split into bands anew when either changed.
+    Image& ImageFor(const TextLayout& layout, TextImageKey key, float scale);
+    void ComposeBand(GlyphAtlas& atlas, const TextLayout& layout, Image& image, Band& band);
     bool MakeTexture(Band& band, Image& image);
     void Release(Image& image);
     void DropIdle();

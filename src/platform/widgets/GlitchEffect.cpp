@@ -1,6 +1,8 @@
 #include "platform/widgets/GlitchEffect.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include <SDL_image.h>
 
@@ -58,20 +60,13 @@ void GlitchEffect::Update() {
     Invalidation::RedrawNeeded();
 }
 
-void GlitchEffect::Apply(Renderer& renderer, SDL_Texture* frame) {
-    SDL_Renderer* sdl = renderer.Sdl();
-    const int w = renderer.PixelWidth();
-    const int h = renderer.PixelHeight();
-    const float maxShift = m_intensity * 40.0f * renderer.PixelsPerUnit();
-    const int band = std::max(2, static_cast<int>(12 * renderer.PixelsPerUnit()));
+int GlitchEffect::NextShifts(int h, float pixelsPerUnit) {
+    const float maxShift = m_intensity * 40.0f * pixelsPerUnit;
+    const int band = std::max(2, static_cast<int>(12 * pixelsPerUnit));
     std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(frame, 255, 255, 255);
-    SDL_SetTextureAlphaMod(frame, 255);
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
     const bool mapped = !m_map.empty();
     const int mapRow = mapped ? static_cast<int>((d(m_rng) * 0.5f + 0.5f) * (m_mapHeight - 1)) : 0;
+    m_shifts.clear();
     for (int y = 0; y < h; y += band) {
         int shift = 0;
         if (mapped) {
@@ -83,10 +78,48 @@ void GlitchEffect::Apply(Renderer& renderer, SDL_Texture* frame) {
             const float r = d(m_rng);
             shift = std::abs(r) > 0.6f ? static_cast<int>(r * maxShift) : 0;
         }
+        m_shifts.push_back(shift);
+    }
+    return band;
+}
+
+void GlitchEffect::Apply(Renderer& renderer, SDL_Texture* frame) {
+    SDL_Renderer* sdl = renderer.Sdl();
+    const int w = renderer.PixelWidth();
+    const int h = renderer.PixelHeight();
+    const int band = NextShifts(h, renderer.PixelsPerUnit());
+    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(frame, 255, 255, 255);
+    SDL_SetTextureAlphaMod(frame, 255);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    for (int y = 0, i = 0; y < h; y += band, ++i) {
         const int bh = std::min(band, h - y);
         const SDL_Rect src{0, y, w, bh};
-        const SDL_Rect dst{shift, y, w, bh};
+        const SDL_Rect dst{m_shifts[i], y, w, bh};
         SDL_RenderCopy(sdl, frame, &src, &dst);
+    }
+}
+
+void GlitchEffect::ApplyInPlace(const PixelTarget& frame, int w, int h, float pixelsPerUnit) {
+    const int band = NextShifts(h, pixelsPerUnit);
+    constexpr std::uint32_t kBlack = 0xFF000000u;
+    for (int y = 0, i = 0; y < h; y += band, ++i) {
+        const int shift = std::clamp(m_shifts[i], -w, w);
+        if (shift == 0)
+            continue;
+        const int rows = std::min(band, h - y);
+        for (int r = 0; r < rows; ++r) {
+            std::uint32_t* row = frame.pixels + static_cast<std::ptrdiff_t>(y + r) * frame.pitch;
+            // What slides off one side is lost; the side it leaves is black.
+            if (shift > 0) {
+                std::memmove(row + shift, row, static_cast<std::size_t>(w - shift) * 4);
+                std::fill(row, row + shift, kBlack);
+            } else {
+                std::memmove(row, row - shift, static_cast<std::size_t>(w + shift) * 4);
+                std::fill(row + w + shift, row + w, kBlack);
+            }
+        }
     }
 }
 

@@ -25,14 +25,21 @@ public:
     void OnDisable() override;
     void Update() override;
     void Apply(Renderer& renderer, SDL_Texture* frame) override;
+    void ApplyInPlace(const PixelTarget& frame, int width, int height,
+                      float pixelsPerUnit) override;
 
 private:
+    // This frame's band height and each band's sideways shift, in pixels (draws from the
+    // random row or amounts, so one call a frame).
+    int NextShifts(int height, float pixelsPerUnit);
+
     float m_intensity = 0.5f;
     std::string m_displacementMap;
     std::vector<float> m_map;  // brightness 0..1, row by row
     int m_mapWidth = 0;
     int m_mapHeight = 0;
     std::minstd_rand m_rng{99};
+    std::vector<int> m_shifts;
 };
 
 }  // namespace fog

@@ -194,6 +194,16 @@ void Text::OnEnable() {
     Invalidation::LayoutChanged();
 }
 
+void Text::Prepare(Renderer& renderer) {
+    if (m_text.empty())
+        return;
+    ForceLayout();
+    const DrawContext ctx{renderer, 1.0f, std::nullopt};
+    const Affine2 m = ctx.LocalToPixel(Rect());
+    TextDrawer::Prepare(renderer.Sdl(), m_layout, std::hypot(m.a, m.b),
+                        {m_imageId, m_layoutVersion});
+}
+
 void Text::Draw(DrawContext& ctx) {
     if (m_text.empty())
         return;

@@ -68,6 +68,9 @@ public:
     float PreferredHeightAt(float width) const;
 
     void Draw(DrawContext& ctx) override;
+    // Lays the text out and composes its pictures for the renderer now, at the size it shows
+    // at, so that the frame it first shows in only blends them.
+    void Prepare(Renderer& renderer);
     void OnEnable() override;
 
 private:

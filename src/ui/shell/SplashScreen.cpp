@@ -9,6 +9,7 @@
 #include "platform/runtime/App.h"
 #include "platform/scene/Node.h"
 #include "platform/sprites/Sprites.h"
+#include "platform/text/FontLibrary.h"
 #include "platform/widgets/Text.h"
 #include "rules/GameplayManager.h"
 #include "services/AudioManager.h"
@@ -66,6 +67,25 @@ void SplashScreen::Begin() {
         m_splash->SetActive(false);
     if (m_advice)
         m_advice->SetActive(true);
+    // The fonts are opened, and the advice page (it shows on the first frame) and the splash
+    // page (four seconds later) have their texts laid out and composed now, with the screen,
+    // not in those frames. The splash page's words are the ones it will show (set again when
+    // it shows).
+    for (FontFace face : {FontFace::Sans, FontFace::Serif, FontFace::Hand})
+        FontLibrary::Open(face);
+    if (m_tips)
+        m_tips->SetText(PlayerCoverText());
+    if (m_VersionText)
+        m_VersionText->SetText("v" + App::Version());
+    if (App* app = App::Instance(); app && app->Ok()) {
+        for (Node* page : {m_advice, m_splash}) {
+            std::vector<Text*> texts;
+            if (page)
+                page->GetComponentsInChildren(texts);
+            for (Text* text : texts)
+                text->Prepare(app->GetRenderer());
+        }
+    }
     // While the advice shows, the pictures of the splash page and then those the main screen
     // opens with are made, in that order.
     std::vector<FlatBackdrop*> backdrops;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -65,9 +66,11 @@ protected:
     std::unique_ptr<Renderer> m_renderer;
 };
 
-// The first frame draws the picture itself, the second makes the copy, later ones reuse it;
-// every frame shows the same pixels (a smooth scale may differ from SDL's nearest pixel by a
-// step of the gradient, and blending in memory from SDL's by a level of rounding).
+// A picture drawn the same way in two frames running is copied once, and the copy is used from
+// then on; every frame shows about the same pixels (a smooth scale may differ from the nearest
+// pixel by a step of the gradient, and blending in memory from SDL's by a level of rounding).
+// On the headless surface a picture drawn as it is is copied when first drawn, and one scaled
+// or faded shows from that copy until its own is made.
 TEST_F(BakedCopiesTest, APictureDrawnTheSameWayAgainIsCopiedOnceAndLooksTheSame) {
     struct Case {
         const char* what;
@@ -75,45 +78,90 @@ TEST_F(BakedCopiesTest, APictureDrawnTheSameWayAgainIsCopiedOnceAndLooksTheSame)
         Color color;
         bool flipX;
         int tolerance;
+        int made[3];  // copies made by the end of each frame
     } cases[] = {
-        {"scaled down", 29, 27, Color::White(), false, 10},
-        {"scaled up", 50, 41, Color::White(), false, 10},
-        {"faded", 32, 32, {1, 1, 1, 0.4f}, false, 2},
-        {"tinted", 32, 32, {0.5f, 1, 0.25f, 1}, false, 2},
-        {"flipped", 32, 32, Color::White(), true, 2},
-        // The headless surface blends even a picture drawn as it is from a copy in memory.
-        {"as it is", 32, 32, Color::White(), false, 2},
+        {"scaled down", 29, 27, Color::White(), false, 10, {1, 2, 2}},
+        {"scaled up", 50, 41, Color::White(), false, 10, {1, 2, 2}},
+        {"faded", 32, 32, {1, 1, 1, 0.4f}, false, 2, {1, 2, 2}},
+        {"scaled and faded", 50, 41, {1, 1, 1, 0.4f}, false, 10, {1, 2, 2}},
+        {"tinted", 32, 32, {0.5f, 1, 0.25f, 1}, false, 2, {0, 1, 1}},
+        {"flipped", 32, 32, Color::White(), true, 2, {0, 1, 1}},
+        {"as it is", 32, 32, Color::White(), false, 0, {1, 1, 1}},
     };
-    SDL_Texture* t = Gradient();
     for (const Case& c : cases) {
+        SDL_Texture* t = Gradient();  // a picture of its own: no copy of another case serves
         const int before = Made();
-        const auto direct = Frame(t, c.w, c.h, c.color, c.flipX);
-        EXPECT_EQ(Made(), before) << c.what;
-        const auto copied = Frame(t, c.w, c.h, c.color, c.flipX);
-        EXPECT_EQ(Made(), before + 1) << c.what;
-        const auto again = Frame(t, c.w, c.h, c.color, c.flipX);
-        EXPECT_EQ(Made(), before + 1) << c.what;
-        EXPECT_LE(MaxDifference(direct, copied), c.tolerance) << c.what;
-        EXPECT_EQ(copied, again) << c.what;
+        std::vector<std::vector<std::uint32_t>> frames;
+        for (int f = 0; f < 3; ++f) {
+            frames.push_back(Frame(t, c.w, c.h, c.color, c.flipX));
+            EXPECT_EQ(Made(), before + c.made[f]) << c.what << ", frame " << f;
+        }
+        EXPECT_LE(MaxDifference(frames[0], frames[1]), c.tolerance) << c.what;
+        EXPECT_EQ(frames[1], frames[2]) << c.what;
+        SDL_DestroyTexture(t);
     }
-    SDL_DestroyTexture(t);
 }
 
 TEST_F(BakedCopiesTest, ChangingSizesAndTexturesThatChangeAreNeverCopied) {
     SDL_Texture* t = Gradient();
+    // A size tween: only the frame that shows the picture at its own size (32) copies it.
     for (int i = 0; i < 20; ++i)
-        Frame(t, 20.0f + i, 20.0f + i, Color::White());  // a size tween
+        Frame(t, 20.0f + i, 20.0f + i, Color::White());
+    EXPECT_EQ(Made(), 1);
     SDL_Texture* streaming = Gradient(SDL_TEXTUREACCESS_STREAMING);
     for (int i = 0; i < 3; ++i)
         Frame(streaming, 20, 20, Color::White());
-    EXPECT_EQ(Made(), 0);
+    EXPECT_EQ(Made(), 1);
+    // A fade tween blends every step from the one copy of the picture as it is.
+    SDL_Texture* fading = Gradient();
+    for (int i = 1; i <= 10; ++i)
+        Frame(fading, 32, 32, {1, 1, 1, i / 10.0f});
+    EXPECT_EQ(Made(), 2);
+    SDL_DestroyTexture(fading);
     // Nor is an opaque picture drawn as it is: the renderer copies it as fast.
     Renderer::MarkOpaque(t);
     for (int i = 0; i < 3; ++i)
         Frame(t, 32, 32, Color::White());
-    EXPECT_EQ(Made(), 0);
+    EXPECT_EQ(Made(), 2);
     SDL_DestroyTexture(t);
     SDL_DestroyTexture(streaming);
+}
+
+// A scaled picture larger than what a frame may copy is still copied, in a frame of its own, so
+// that a big translucent picture does not stay on the slow path for as long as it shows; the
+// copies as they are, which cost a part of it, all come in the first frame.
+TEST_F(BakedCopiesTest, PicturesLargerThanAFramesAllowanceAreCopiedOneAFrame) {
+    const int side = 16 + static_cast<int>(std::sqrt(BakedCopies::kPixelsPerFrame));
+    const float shown = static_cast<float>(side - 4);  // scaled a little, as a raster is
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(side) * side, 0xC0406080u);
+    SDL_Texture* big[2];
+    for (SDL_Texture*& t : big) {
+        t = SDL_CreateTexture(m_renderer->Sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                              side, side);
+        SDL_UpdateTexture(t, nullptr, px.data(), side * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+    const Rect at{0, -shown, shown, shown};
+    const int made[] = {2, 3, 4, 4};
+    std::vector<std::uint32_t> first;
+    for (int frame = 0; frame < 4; ++frame) {
+        m_renderer->BeginFrame({0.5f, 0.5f, 0.5f, 1});
+        for (SDL_Texture* t : big) {
+            const TextureRegion region{
+                t, {0, 0, side, side}, {static_cast<float>(side), static_cast<float>(side)}};
+            m_renderer->DrawRegion(region, kYUp, at, Color::White());
+        }
+        EXPECT_EQ(Made(), made[frame]) << "frame " << frame;
+        const SDL_Surface* s = m_renderer->Surface();
+        const std::vector<std::uint32_t> pixels(
+            static_cast<const std::uint32_t*>(s->pixels),
+            static_cast<const std::uint32_t*>(s->pixels) + kSize * kSize);
+        if (frame == 0)
+            first = pixels;
+        EXPECT_LE(MaxDifference(first, pixels), 2) << "frame " << frame;
+    }
+    for (SDL_Texture* t : big)
+        SDL_DestroyTexture(t);
 }
 
 // Textures are often made again at the address of one just freed, and such a texture must not
@@ -123,7 +171,7 @@ TEST_F(BakedCopiesTest, ANewTextureAtAFreedOnesAddressNeverShowsItsCopy) {
     SDL_Texture* t = Gradient(SDL_TEXTUREACCESS_STATIC, 0xFF0000);
     Frame(t, 20, 20, Color::White());
     Frame(t, 20, 20, Color::White());
-    ASSERT_EQ(Made(), 1);
+    ASSERT_EQ(Made(), 2);  // the copy as it is, then the scaled one
     const std::vector<std::uint32_t> blue(32 * 32, 0xC00000FFu);
     SDL_UpdateTexture(t, nullptr, blue.data(), 32 * 4);
     SDL_SetTextureUserData(t, nullptr);

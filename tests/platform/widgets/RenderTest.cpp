@@ -11,6 +11,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/Invalidation.h"
 #include "platform/sprites/Sprites.h"
+#include "platform/text/TextDrawer.h"
 #include "platform/widgets/CanvasGroup.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
@@ -195,6 +196,44 @@ TEST_F(RenderTest, AChangedTextShowsAtOnce) {
         lastColour = c.ink;
         lastInk = ink;
     }
+}
+
+// A text prepared ahead composes nothing more in the frame it first shows in, and shows there
+// what the same text drawn unprepared shows; one scaled after it was prepared composes again.
+TEST_F(RenderTest, ATextPreparedAheadIsOnlyBlendedWhenItFirstShows) {
+    SDL_Renderer* sdl = app->GetRenderer().Sdl();
+    auto show = [&](bool prepare, float scale, int& composedInFrame) {
+        Node* n = Root().CreateChild("Words");
+        n->Rect().SetAnchors({0, 0}, {1, 1});
+        n->Rect().SetSizeDelta({-80, -80});
+        n->Rect().SetLocalScale(scale);
+        Text* text = n->AddComponent<Text>();
+        text->SetFontSize(40);
+        text->SetText("雾港的清晨总是很安静，码头上的灯一盏接一盏地熄灭。<b>旧档案馆</b>");
+        if (prepare) {
+            const int before = TextDrawer::BandsComposed(sdl);
+            text->Prepare(app->GetRenderer());
+            EXPECT_GT(TextDrawer::BandsComposed(sdl), before);
+        }
+        n->Rect().SetLocalScale(1.0f);
+        const int before = TextDrawer::BandsComposed(sdl);
+        app->Step(1.0 / 60);
+        composedInFrame = TextDrawer::BandsComposed(sdl) - before;
+        std::vector<Uint32> pixels;
+        for (int y = 0; y < 1280; y += 2)
+            for (int x = 0; x < 720; x += 2)
+                pixels.push_back(Pixel(x, y));
+        Node::Destroy(n);
+        Node::FlushDestroyed();
+        return pixels;
+    };
+    int composed = 0;
+    const std::vector<Uint32> drawn = show(false, 1.0f, composed);
+    EXPECT_GT(composed, 0);
+    EXPECT_EQ(show(true, 1.0f, composed), drawn);
+    EXPECT_EQ(composed, 0);
+    EXPECT_EQ(show(true, 0.5f, composed), drawn);
+    EXPECT_GT(composed, 0);
 }
 
 // A guide's translucent mask, drawn on windows of several scales: every pixel clearly outside
