@@ -47,6 +47,8 @@ BakedCopies::~BakedCopies() {
         if (copy.texture)
             SDL_DestroyTexture(copy.texture);
     }
+    if (m_scratch)
+        SDL_DestroyTexture(m_scratch);
 }
 
 void BakedCopies::BeginFrame() {
@@ -57,6 +59,11 @@ void BakedCopies::BeginFrame() {
 }
 
 void BakedCopies::DropIdle() {
+    if (m_scratch && m_scratchUse + kIdleFrames < m_frame) {
+        SDL_DestroyTexture(m_scratch);
+        m_scratch = nullptr;
+        m_scratchWidth = m_scratchHeight = 0;
+    }
     std::erase_if(m_seen, [this](const auto& e) { return e.second + kSeenFrames < m_frame; });
     for (auto it = m_copies.begin(); it != m_copies.end();) {
         auto next = std::next(it);
@@ -119,8 +126,19 @@ const BakedCopies::Copy* BakedCopies::Find(const Request& r, bool pixelsOnly) {
         return nullptr;
     m_pixelsLeft -= cost;
     m_seen.erase(seen);
+    // A scaled picture whose copy as it is is at hand is scaled from those pixels in memory:
+    // SDL's own path converts the picture's pixel order twice and through fresh surfaces.
+    const Copy* asItIs = nullptr;
+    if (scaled && r.flip == SDL_FLIP_NONE) {
+        const auto plainCopy =
+            m_copies.find({key.serial, r.source.x, r.source.y, r.source.w, r.source.h, r.source.w,
+                           r.source.h, 0xFFFFFFFFu, SDL_FLIP_NONE});
+        if (plainCopy != m_copies.end())
+            asItIs = &plainCopy->second;
+    }
     Copy copy;
-    if (!Make(r, copy) || (!pixelsOnly && !MakeTexture(copy)))
+    const bool made = asItIs ? Scale(*asItIs, r, copy) : Make(r, copy);
+    if (!made || (!pixelsOnly && !MakeTexture(copy)))
         return nullptr;
     while (m_bytes + copy.bytes > kBudgetBytes && !m_copies.empty()) {
         Free(std::min_element(m_copies.begin(), m_copies.end(), [](const auto& a, const auto& b) {
@@ -148,9 +166,25 @@ bool BakedCopies::MakeTexture(Copy& copy) {
     return true;
 }
 
+SDL_Texture* BakedCopies::Scratch(int width, int height) {
+    m_scratchUse = m_frame;
+    if (m_scratch && width <= m_scratchWidth && height <= m_scratchHeight)
+        return m_scratch;
+    if (m_scratch)
+        SDL_DestroyTexture(m_scratch);
+    m_scratchWidth = std::max(width, m_scratchWidth);
+    m_scratchHeight = std::max(height, m_scratchHeight);
+    m_scratch = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                  m_scratchWidth, m_scratchHeight);
+    if (!m_scratch)
+        m_scratchWidth = m_scratchHeight = 0;
+    return m_scratch;
+}
+
 bool BakedCopies::Make(const Request& r, Copy& copy) {
-    SDL_Texture* target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                            SDL_TEXTUREACCESS_TARGET, r.width, r.height);
+    // Drawn into the corner of one target kept for all copies: a fresh target's memory costs
+    // as much again as the copy itself.
+    SDL_Texture* target = Scratch(r.width, r.height);
     if (!target)
         return false;
     // The picture is copied as it is (no blending, no modulation) and scaled smoothly; the
@@ -173,21 +207,54 @@ bool BakedCopies::Make(const Request& r, Copy& copy) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(r.width) * r.height);
     bool ok = SDL_SetRenderTarget(m_renderer, target) == 0;
     if (ok) {
+        // Cleared first, as a fresh target is, for whatever the copy leaves uncovered.
         const SDL_Rect whole{0, 0, r.width, r.height};
-        ok = SDL_RenderCopyEx(m_renderer, r.texture, &r.source, &whole, 0.0, nullptr,
+        Uint8 dr, dg, db, da;
+        SDL_BlendMode drawBlend;
+        SDL_GetRenderDrawColor(m_renderer, &dr, &dg, &db, &da);
+        SDL_GetRenderDrawBlendMode(m_renderer, &drawBlend);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+        ok = SDL_RenderFillRect(m_renderer, &whole) == 0 &&
+             SDL_RenderCopyEx(m_renderer, r.texture, &r.source, &whole, 0.0, nullptr,
                               static_cast<SDL_RendererFlip>(r.flip)) == 0 &&
-             SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+             SDL_RenderReadPixels(m_renderer, &whole, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                                   r.width * 4) == 0;
+        SDL_SetRenderDrawColor(m_renderer, dr, dg, db, da);
+        SDL_SetRenderDrawBlendMode(m_renderer, drawBlend);
     }
     SDL_SetRenderTarget(m_renderer, previous);
     SDL_SetTextureColorMod(r.texture, cr, cg, cb);
     SDL_SetTextureAlphaMod(r.texture, ca);
     SDL_SetTextureBlendMode(r.texture, blend);
     SDL_SetTextureScaleMode(r.texture, scale);
-    SDL_DestroyTexture(target);
     if (!ok)
         return false;
 
+    Finish(r, std::move(pixels), copy);
+    return true;
+}
+
+bool BakedCopies::Scale(const Copy& asItIs, const Request& r, Copy& copy) {
+    // The smooth scaling SDL does for the renderer, without its round trip through a target.
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(r.width) * r.height);
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(asItIs.pixels.data()), asItIs.width, asItIs.height, 32,
+        asItIs.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), r.width, r.height, 32,
+                                                         r.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    const SDL_Rect whole{0, 0, asItIs.width, asItIs.height};
+    const SDL_Rect shown{0, 0, r.width, r.height};
+    const bool ok = from && to && SDL_SoftStretchLinear(from, &whole, to, &shown) == 0;
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    if (!ok)
+        return false;
+    Finish(r, std::move(pixels), copy);
+    return true;
+}
+
+void BakedCopies::Finish(const Request& r, std::vector<std::uint32_t> pixels, Copy& copy) {
     if (Rgba(r.modulation) != 0xFFFFFFFFu) {
         for (std::uint32_t& p : pixels)
             p = Modulate(p, r.modulation);
@@ -197,7 +264,6 @@ bool BakedCopies::Make(const Request& r, Copy& copy) {
     copy.height = r.height;
     copy.opaque = r.opaque && r.modulation.a == 255;
     copy.bytes = copy.pixels.size() * 4;
-    return true;
 }
 
 }  // namespace fog

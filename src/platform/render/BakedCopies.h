@@ -73,7 +73,12 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
     };
+    // A target at least width × height to draw copies in.
+    SDL_Texture* Scratch(int width, int height);
     bool Make(const Request& request, Copy& copy);
+    bool Scale(const Copy& asItIs, const Request& request, Copy& copy);
+    // Modulates the pixels and fills in the rest of the copy.
+    static void Finish(const Request& request, std::vector<std::uint32_t> pixels, Copy& copy);
     bool MakeTexture(Copy& copy);
     void Free(std::unordered_map<Key, Copy, KeyHash>::iterator it);
     void DropIdle();
@@ -83,6 +88,10 @@ private:
     // Pictures seen once, by the last frame they were drawn in.
     std::unordered_map<Key, std::uint64_t, KeyHash> m_seen;
     std::uint64_t m_frame = 0;
+    SDL_Texture* m_scratch = nullptr;
+    int m_scratchWidth = 0;
+    int m_scratchHeight = 0;
+    std::uint64_t m_scratchUse = 0;
     std::int64_t m_pixelsLeft = kPixelsPerFrame;
     std::size_t m_bytes = 0;
     int m_made = 0;

@@ -198,10 +198,11 @@ void Renderer::DrawRegion(const TextureRegion& region, const Affine2& m, const R
             // Until it has a copy of its own (the first frame it shows, every step of a fade or
             // a size tween), a translucent picture shown unflipped and untinted is blended from
             // its copy as it is, faded and scaled to the nearest pixel on the way: SDL's own
-            // blend of it, scaled or faded, is several times slower.
+            // blend of it, scaled or faded, is several times slower. So is an opaque one scaled
+            // at full alpha, which SDL scales through fresh surfaces in its own pixel order.
             const bool scaled = width != region.source.w || height != region.source.h;
-            if (direct && !opaque && flip == SDL_FLIP_NONE && c.r == 255 && c.g == 255 &&
-                c.b == 255 && (scaled || c.a < 255)) {
+            if (direct && (!opaque || c.a == 255) && flip == SDL_FLIP_NONE && c.r == 255 &&
+                c.g == 255 && c.b == 255 && (scaled || c.a < 255)) {
                 const BakedCopies::Request asItIs{region.texture,
                                                   region.source,
                                                   region.source.w,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/render/Renderer.h"
+#include "platform/text/PixelBlend.h"
 
 namespace fog {
 namespace {
@@ -24,12 +25,13 @@ protected:
         ASSERT_NE(m_renderer->Baked(), nullptr);
     }
     // A half-transparent gradient, so that scaling, fading and flipping all show.
-    SDL_Texture* Gradient(int access = SDL_TEXTUREACCESS_STATIC, std::uint32_t rgb = 0) {
+    SDL_Texture* Gradient(int access = SDL_TEXTUREACCESS_STATIC, std::uint32_t rgb = 0,
+                          std::uint32_t alpha = 0xC0000000u) {
         std::vector<std::uint32_t> px(32 * 32);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
-                px[y * 32 + x] = rgb ? (0xC0000000u | rgb)
-                                     : 0xC0000000u | static_cast<std::uint32_t>(x * 8) << 16 |
+                px[y * 32 + x] = rgb ? (alpha | rgb)
+                                     : alpha | static_cast<std::uint32_t>(x * 8) << 16 |
                                            static_cast<std::uint32_t>(y * 8) << 8 | 0x40;
         SDL_Texture* t =
             SDL_CreateTexture(m_renderer->Sdl(), SDL_PIXELFORMAT_ARGB8888, access, 32, 32);
@@ -44,6 +46,9 @@ protected:
         const TextureRegion region{t, {0, 0, 32, 32}, {32, 32}};
         const Affine2 m = flipX ? Affine2{-1, 0, 0, -1, 2 * 4 + w, 0} : kYUp;
         m_renderer->DrawRegion(region, m, {4, -4 - h, w, h}, color);
+        return Pixels();
+    }
+    std::vector<std::uint32_t> Pixels() const {
         const SDL_Surface* s = m_renderer->Surface();
         std::vector<std::uint32_t> out;
         for (int y = 0; y < kSize; ++y)
@@ -70,7 +75,7 @@ protected:
 // then on; every frame shows about the same pixels (a smooth scale may differ from the nearest
 // pixel by a step of the gradient, and blending in memory from SDL's by a level of rounding).
 // On the headless surface a picture drawn as it is is copied when first drawn, and one scaled
-// or faded shows from that copy until its own is made.
+// or faded (or opaque and scaled) shows from that copy until its own is made.
 TEST_F(BakedCopiesTest, APictureDrawnTheSameWayAgainIsCopiedOnceAndLooksTheSame) {
     struct Case {
         const char* what;
@@ -79,6 +84,7 @@ TEST_F(BakedCopiesTest, APictureDrawnTheSameWayAgainIsCopiedOnceAndLooksTheSame)
         bool flipX;
         int tolerance;
         int made[3];  // copies made by the end of each frame
+        bool opaque = false;
     } cases[] = {
         {"scaled down", 29, 27, Color::White(), false, 10, {1, 2, 2}},
         {"scaled up", 50, 41, Color::White(), false, 10, {1, 2, 2}},
@@ -87,9 +93,14 @@ TEST_F(BakedCopiesTest, APictureDrawnTheSameWayAgainIsCopiedOnceAndLooksTheSame)
         {"tinted", 32, 32, {0.5f, 1, 0.25f, 1}, false, 2, {0, 1, 1}},
         {"flipped", 32, 32, Color::White(), true, 2, {0, 1, 1}},
         {"as it is", 32, 32, Color::White(), false, 0, {1, 1, 1}},
+        {"opaque, scaled down", 29, 27, Color::White(), false, 10, {1, 2, 2}, true},
     };
     for (const Case& c : cases) {
-        SDL_Texture* t = Gradient();  // a picture of its own: no copy of another case serves
+        // A picture of its own: no copy of another case serves.
+        SDL_Texture* t =
+            Gradient(SDL_TEXTUREACCESS_STATIC, 0, c.opaque ? 0xFF000000u : 0xC0000000u);
+        if (c.opaque)
+            Renderer::MarkOpaque(t);
         const int before = Made();
         std::vector<std::vector<std::uint32_t>> frames;
         for (int f = 0; f < 3; ++f) {
@@ -162,6 +173,68 @@ TEST_F(BakedCopiesTest, PicturesLargerThanAFramesAllowanceAreCopiedOneAFrame) {
     }
     for (SDL_Texture* t : big)
         SDL_DestroyTexture(t);
+}
+
+// A scaled copy is scaled from the picture's copy as it is when that is at hand, and must show
+// exactly the pixels SDL's own smooth scaling of the picture gives, wherever in its texture
+// the picture lies and whichever way it is scaled.
+TEST_F(BakedCopiesTest, AScaledCopyShowsExactlyWhatSdlScalesThePictureTo) {
+    constexpr int kTw = 48, kTh = 40;
+    std::vector<std::uint32_t> noise(kTw * kTh);
+    std::uint32_t seed = 12345;
+    for (std::uint32_t& p : noise) {
+        seed = seed * 1103515245u + 12345u;
+        p = seed ^ (seed >> 13);
+    }
+    SDL_Texture* t = SDL_CreateTexture(m_renderer->Sdl(), SDL_PIXELFORMAT_ABGR8888,
+                                       SDL_TEXTUREACCESS_STATIC, kTw, kTh);
+    SDL_UpdateTexture(t, nullptr, noise.data(), kTw * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    struct Case {
+        const char* what;
+        SDL_Rect source;
+        int w, h;
+    } cases[] = {
+        {"whole, a little smaller", {0, 0, 48, 40}, 46, 38},
+        {"part, smaller", {5, 3, 37, 29}, 30, 22},
+        {"part, larger", {7, 9, 20, 17}, 53, 44},
+        {"a row, wider", {2, 30, 40, 1}, 55, 3},
+    };
+    for (const Case& c : cases) {
+        // SDL's smooth scaling of the picture alone, into a target.
+        SDL_Texture* target = SDL_CreateTexture(m_renderer->Sdl(), SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_TARGET, c.w, c.h);
+        SDL_SetRenderTarget(m_renderer->Sdl(), target);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        const SDL_Rect whole{0, 0, c.w, c.h};
+        SDL_RenderCopy(m_renderer->Sdl(), t, &c.source, &whole);
+        std::vector<std::uint32_t> scaled(static_cast<std::size_t>(c.w) * c.h);
+        SDL_RenderReadPixels(m_renderer->Sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, scaled.data(),
+                             c.w * 4);
+        SDL_SetRenderTarget(m_renderer->Sdl(), nullptr);
+        SDL_DestroyTexture(target);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+
+        const TextureRegion region{
+            t, c.source, {static_cast<float>(c.source.w), static_cast<float>(c.source.h)}};
+        const Rect at{4, static_cast<float>(-4 - c.h), static_cast<float>(c.w),
+                      static_cast<float>(c.h)};
+        const int before = Made();
+        for (int frame = 0; frame < 3; ++frame) {
+            m_renderer->BeginFrame({0.5f, 0.5f, 0.5f, 1});
+            m_renderer->DrawRegion(region, kYUp, at, Color::White());
+        }
+        ASSERT_EQ(Made(), before + 2) << c.what;  // as it is, then scaled
+        const std::vector<std::uint32_t> shown = Pixels();
+        m_renderer->BeginFrame({0.5f, 0.5f, 0.5f, 1});
+        std::vector<std::uint32_t> expected = Pixels();
+        BlendPixels({expected.data(), kSize, 0, 0, kSize, kSize}, scaled.data(), c.w, c.w, c.h, 4,
+                    4, 255);
+        EXPECT_EQ(shown, expected) << c.what;
+    }
+    SDL_DestroyTexture(t);
 }
 
 // Textures are often made again at the address of one just freed, and such a texture must not
