@@ -73,6 +73,18 @@ void BakedCopies::DropIdle() {
     }
 }
 
+BakedCopies::Key BakedCopies::KeyOf(const Request& r) {
+    return {TextureTags::Serial(r.texture),
+            r.source.x,
+            r.source.y,
+            r.source.w,
+            r.source.h,
+            r.width,
+            r.height,
+            Rgba(r.modulation),
+            r.flip};
+}
+
 void BakedCopies::Free(std::unordered_map<Key, Copy, KeyHash>::iterator it) {
     if (it->second.texture)
         SDL_DestroyTexture(it->second.texture);
@@ -91,15 +103,7 @@ const BakedCopies::Copy* BakedCopies::Find(const Request& r, bool pixelsOnly) {
     const std::int64_t pixels = static_cast<std::int64_t>(r.width) * r.height;
     if (r.width <= 0 || r.height <= 0 || pixels > kMaxPixels)
         return nullptr;
-    const Key key{TextureTags::Serial(r.texture),
-                  r.source.x,
-                  r.source.y,
-                  r.source.w,
-                  r.source.h,
-                  r.width,
-                  r.height,
-                  Rgba(r.modulation),
-                  r.flip};
+    const Key key = KeyOf(r);
     if (auto it = m_copies.find(key); it != m_copies.end()) {
         Copy& copy = it->second;
         copy.lastUse = m_frame;
@@ -130,9 +134,7 @@ const BakedCopies::Copy* BakedCopies::Find(const Request& r, bool pixelsOnly) {
     // SDL's own path converts the picture's pixel order twice and through fresh surfaces.
     const Copy* asItIs = nullptr;
     if (scaled && r.flip == SDL_FLIP_NONE) {
-        const auto plainCopy =
-            m_copies.find({key.serial, r.source.x, r.source.y, r.source.w, r.source.h, r.source.w,
-                           r.source.h, 0xFFFFFFFFu, SDL_FLIP_NONE});
+        const auto plainCopy = m_copies.find(KeyOf(r.AsItIs()));
         if (plainCopy != m_copies.end())
             asItIs = &plainCopy->second;
     }

@@ -27,6 +27,12 @@ public:
         SDL_Color modulation{255, 255, 255, 255};
         int flip = SDL_FLIP_NONE;
         bool opaque = false;  // every source pixel opaque
+
+        // The same picture shown as it is: at its own size, untinted, unflipped.
+        Request AsItIs() const {
+            return {texture,       source, source.w, source.h, SDL_Color{255, 255, 255, 255},
+                    SDL_FLIP_NONE, false};
+        }
     };
 
     // Copies made at most per frame (pixels scaled), so that a screen opening does not stall;
@@ -73,6 +79,7 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
     };
+    static Key KeyOf(const Request& r);
     // A target at least width × height to draw copies in.
     SDL_Texture* Scratch(int width, int height);
     bool Make(const Request& request, Copy& copy);

@@ -203,14 +203,7 @@ void Renderer::DrawRegion(const TextureRegion& region, const Affine2& m, const R
             const bool scaled = width != region.source.w || height != region.source.h;
             if (direct && (!opaque || c.a == 255) && flip == SDL_FLIP_NONE && c.r == 255 &&
                 c.g == 255 && c.b == 255 && (scaled || c.a < 255)) {
-                const BakedCopies::Request asItIs{region.texture,
-                                                  region.source,
-                                                  region.source.w,
-                                                  region.source.h,
-                                                  SDL_Color{255, 255, 255, 255},
-                                                  SDL_FLIP_NONE,
-                                                  false};
-                if (const BakedCopies::Copy* plain = m_baked->Find(asItIs, true)) {
+                if (const BakedCopies::Copy* plain = m_baked->Find(request.AsItIs(), true)) {
                     BlendScaledPixels(*direct, plain->pixels.data(), plain->width, plain->height,
                                       static_cast<int>(dst.x), static_cast<int>(dst.y), width,
                                       height, c.a);

@@ -73,10 +73,7 @@ void SplashScreen::Begin() {
     // it shows).
     for (FontFace face : {FontFace::Sans, FontFace::Serif, FontFace::Hand})
         FontLibrary::Open(face);
-    if (m_tips)
-        m_tips->SetText(PlayerCoverText());
-    if (m_VersionText)
-        m_VersionText->SetText("v" + App::Version());
+    FillSplashPage();
     if (App* app = App::Instance(); app && app->Ok()) {
         for (Node* page : {m_advice, m_splash}) {
             std::vector<Text*> texts;
@@ -117,16 +114,19 @@ bool SplashScreen::IsSplashShowing() const {
     return m_splash && m_splash->ActiveInHierarchy();
 }
 
+void SplashScreen::FillSplashPage() {
+    if (m_tips)
+        m_tips->SetText(PlayerCoverText());
+    if (m_VersionText)
+        m_VersionText->SetText("v" + App::Version());
+}
+
 void SplashScreen::ShowSplash() {
     if (m_advice)
         m_advice->SetActive(false);
     if (m_splash)
         m_splash->SetActive(true);
-    const std::string cover = PlayerCoverText();
-    if (m_tips)
-        m_tips->SetText(cover);
-    if (m_VersionText)
-        m_VersionText->SetText("v" + App::Version());
+    FillSplashPage();
     AudioManager::PlaySound(kSplashSound, kSplashVolume);
     m_timers.push_back(Timers::After(kBeforeEffect, [this] {
         PlayTextEffect();

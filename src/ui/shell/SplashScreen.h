@@ -39,6 +39,8 @@ public:
 
 private:
     void ShowSplash();
+    // The player's cover quote and the version on the splash page.
+    void FillSplashPage();
     void PlayTextEffect();
 
     Node* m_advice = nullptr;
