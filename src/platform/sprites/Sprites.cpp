@@ -631,6 +631,31 @@ void Sprites::PrepareSvg(std::string_view nameView, Vector2 drawSize) {
     s.pendingSvg.emplace(plan->key, std::move(pending));
 }
 
+int Sprites::PrepareEverySvg() {
+    constexpr std::string_view kSvg = ".svg";
+    // Folders nest a few levels at most; the bound keeps a looping mount from running away.
+    constexpr int kMaxDepth = 4;
+    int asked = 0;
+    const std::function<void(const std::string&, int)> walk = [&](const std::string& folder,
+                                                                  int depth) {
+        std::string path = kFolder + folder;
+        path.pop_back();  // the folder itself, without its closing slash
+        for (const std::string& entry : Resources::List(path)) {
+            const std::string name = folder + entry;
+            if (name.size() > kSvg.size() &&
+                name.compare(name.size() - kSvg.size(), kSvg.size(), kSvg) == 0) {
+                const std::size_t before = S().pendingSvg.size();
+                PrepareSvg(name.substr(0, name.size() - kSvg.size()), {});
+                asked += S().pendingSvg.size() > before ? 1 : 0;
+            } else if (entry.find('.') == std::string::npos && depth < kMaxDepth) {
+                walk(name + "/", depth + 1);
+            }
+        }
+    };
+    walk("", 0);
+    return asked;
+}
+
 Sprites::SurfaceMaker Sprites::SvgRaster(std::string_view nameView, Vector2 drawSize) {
     std::string name(nameView);
     if (!S().renderer || name.empty() || !Resources::IsSafePath(kFolder + name))

@@ -101,6 +101,9 @@ void SplashScreen::Begin() {
                 TemplatePictures::Prepare(path, in.value_or(canvas));
         }
     }
+    // Then every other picture at its own size: the ones the screens pick by code (faces,
+    // photos, notebook cards) would otherwise be made in the frame they first show in.
+    Sprites::PrepareEverySvg();
     // Timers belong to this view and are cancelled with it; none fires after it is gone.
     m_timers.push_back(Timers::After(kAdviceTime, [this] { ShowSplash(); }));
 }

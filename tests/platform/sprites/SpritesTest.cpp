@@ -19,7 +19,8 @@ namespace fog {
 namespace {
 
 // The fixture root holds sprites/dot.svg (40 x 20, red left half, blue right half),
-// sprites/panel.svg with 9-slice borders in panel.json, sprites/icons/pixel.png (4 x 2) and
+// sprites/panel.svg with 9-slice borders in panel.json, sprites/icons/pixel.png (4 x 2),
+// sprites/icons/ring.svg (16 x 16) and
 // the atlas sprites/atlases/ui.png + ui.json (ui_red, ui_blue), and sprites/fade.svg (40 x 40:
 // a red-to-blue linear gradient across the top half, a white-to-black radial one below, both in
 // the box's own units).
@@ -292,6 +293,17 @@ TEST_F(SpritesTest, PicturesMadeAheadAreTakenNotMadeAgain) {
     EXPECT_EQ(Sprites::Get("never"), nullptr);
     EXPECT_FALSE(Sprites::Exists("never"));
     EXPECT_EQ(log.Lines(), std::vector<std::string>{"SYSTEM: Sprite never cannot be made"});
+}
+
+// Every SVG of the folder and of the folders in it can be made ahead at its own size, once.
+TEST_F(SpritesTest, EverySvgCanBeMadeAheadAtItsOwnSize) {
+    ASSERT_NE(Sprites::Get("dot"), nullptr);   // made already: not asked for again
+    EXPECT_EQ(Sprites::PrepareEverySvg(), 3);  // fade, panel, icons/ring
+    EXPECT_EQ(Sprites::PrepareEverySvg(), 0);
+    const int onDemand = Sprites::RastersMadeOnDemand();
+    for (const char* name : {"dot", "fade", "panel", "icons/ring"})
+        EXPECT_NE(Sprites::Get(name), nullptr) << name;
+    EXPECT_EQ(Sprites::RastersMadeOnDemand(), onDemand);
 }
 
 TEST_F(SpritesTest, RuntimeSpritesAreFoundByName) {
