@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <sstream>
 #include <thread>
 
@@ -29,6 +30,13 @@ std::string Quote(const std::string& words) {
 
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The time this thread has run, in ms.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 }  // namespace
@@ -96,6 +104,7 @@ void PlayBot::Progress(const std::string& line) {
 bool PlayBot::Play(const std::vector<BotStep>& steps, std::size_t first) {
     m_steps = &steps;
     m_figures.rssStartKb = ResidentMemory::OfThisProcess();
+    m_figures.fileStartKb = ResidentMemory::FileBackedOfThisProcess();
     m_done = first;
     // A player's first tap comes a moment after the screen shows.
     Frames(30);
@@ -142,6 +151,7 @@ bool PlayBot::Play(const std::vector<BotStep>& steps, std::size_t first) {
     if (m_options.ending && !Ending())
         return false;
     m_figures.rssEndKb = ResidentMemory::OfThisProcess();
+    m_figures.fileEndKb = ResidentMemory::FileBackedOfThisProcess();
     return true;
 }
 
@@ -899,16 +909,21 @@ bool PlayBot::Shake() {
 
 void PlayBot::Frames(int count) {
     for (int i = 0; i < count; ++i) {
+        const double cpuStart = ThreadCpuMs();
         const auto start = std::chrono::steady_clock::now();
         m_game.Driver().Frames(1);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
         m_figures.frameMs.push_back(ms);
+        // This thread's own time tells a frame's work from the machine's other load.
         if (m_options.slowMs > 0 && ms > m_options.slowMs)
-            std::fprintf(stderr, "playbot: slow frame %zu: %.2f ms in scene %s, step %zu %s\n",
-                         m_figures.frameMs.size() - 1, ms, m_game.GetApp().CurrentScene().c_str(),
-                         m_done, m_step ? m_step->command.c_str() : "(before the first)");
+            std::fprintf(stderr,
+                         "playbot: slow frame %zu: %.2f ms (%.2f ms of its own) in scene %s, step "
+                         "%zu %s\n",
+                         m_figures.frameMs.size() - 1, ms, ThreadCpuMs() - cpuStart,
+                         m_game.GetApp().CurrentScene().c_str(), m_done,
+                         m_step ? m_step->command.c_str() : "(before the first)");
     }
     m_figures.gameSeconds += count * HeadlessGame::kFrameSeconds;
 }

@@ -30,6 +30,8 @@ struct PlayBotFigures {
     std::vector<double> frameMs;  // every frame the bot ran, in machine time
     long rssStartKb = 0;
     long rssEndKb = 0;
+    long fileStartKb = 0;  // of those, pages of files mapped in
+    long fileEndKb = 0;
     double gameSeconds = 0;
 };
 

@@ -158,8 +158,10 @@ int main(int argc, char** argv) {
     PlayBot bot(game, botOptions);
     const bool ok = bot.Play(plan, from);
     PlayBotFigures& f = bot.Figures();
-    if (!f.rssEndKb)
+    if (!f.rssEndKb) {
         f.rssEndKb = ResidentMemory::OfThisProcess();
+        f.fileEndKb = ResidentMemory::FileBackedOfThisProcess();
+    }
     const double machine =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - machineStart).count();
     std::vector<double> ms = f.frameMs;
@@ -173,6 +175,10 @@ int main(int argc, char** argv) {
     std::printf("playbot: slowest frame %.2f ms, 99th percentile %.2f ms\n", slowest, p99);
     std::printf("playbot: resident memory before the game %ld kB, at start %ld kB, at end %ld kB\n",
                 rssBefore, f.rssStartKb, f.rssEndKb);
+    std::printf(
+        "playbot: of that, pages of files mapped in (program, libraries, fonts): at start "
+        "%ld kB, at end %ld kB\n",
+        f.fileStartKb, f.fileEndKb);
     if (!ok) {
         std::printf("playbot: FAULT at %s", bot.Fault().c_str());
         return 1;

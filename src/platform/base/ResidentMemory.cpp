@@ -7,11 +7,11 @@ namespace fog {
 
 namespace {
 
-long FromStatus(const std::string& path) {
+long FromStatus(const std::string& path, const std::string& field = "VmRSS:") {
     std::ifstream status(path);
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(field.size()));
     return 0;
 }
 
@@ -19,6 +19,10 @@ long FromStatus(const std::string& path) {
 
 long ResidentMemory::OfThisProcess() {
     return FromStatus("/proc/self/status");
+}
+
+long ResidentMemory::FileBackedOfThisProcess() {
+    return FromStatus("/proc/self/status", "RssFile:");
 }
 
 long ResidentMemory::OfProcess(int pid) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/Logger.h"
+#include "platform/text/FontFile.h"
 
 namespace fog {
 namespace {
@@ -112,13 +113,13 @@ bool EnsureTtf() {
 
 // The face of a collection whose family is `family`, else the first.
 int FaceIndexInFile(const std::string& path, const char* family) {
-    TTF_Font* probe = TTF_OpenFontIndex(path.c_str(), 16, 0);
+    TTF_Font* probe = FontFile::Open(path, 16, 0);
     if (!probe)
         return 0;
     long faces = TTF_FontFaces(probe);
     TTF_CloseFont(probe);
     for (long i = 0; i < faces; ++i) {
-        TTF_Font* f = TTF_OpenFontIndex(path.c_str(), 16, i);
+        TTF_Font* f = FontFile::Open(path, 16, i);
         if (!f)
             continue;
         const char* name = TTF_FontFaceFamilyName(f);
@@ -182,7 +183,7 @@ void CloseAll() {
 }
 
 TTF_Font* OpenFace(const FaceFile& face, int size, bool boldStyle) {
-    TTF_Font* f = TTF_OpenFontIndex(face.path.c_str(), size, face.index);
+    TTF_Font* f = FontFile::Open(face.path, size, face.index);
     if (f && boldStyle)
         TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     return f;
