@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/MusicSource.h"
 #include "platform/base/FrameTime.h"
+#include "platform/base/Resources.h"
 
 namespace fog {
 namespace {
@@ -67,6 +69,23 @@ void End(PlayingSound& sound) {
     AudioDevice::Instance().ReleaseChannel(sound.channel);
 }
 
+// The clip of a named sound, read the first time it is asked for; nullptr when it has no file.
+std::shared_ptr<AudioClip> Clip(const std::string& key) {
+    State& s = S();
+    if (const auto it = s.clips.find(key); it != s.clips.end())
+        return it->second;
+    if (s.missing.count(key))
+        return nullptr;
+    // Reported once per name: a missing file must not flood the log every time it plays.
+    // Decoded aside, so that a sound's first play never holds up its frame.
+    auto clip = AudioDevice::Instance().LoadClip("sounds/" + key, true, true);
+    if (!clip) {
+        s.missing.insert(key);
+        return nullptr;
+    }
+    return s.clips.emplace(key, std::move(clip)).first->second;
+}
+
 }  // namespace
 
 bool Audio::Init(bool openDevice) {
@@ -106,30 +125,49 @@ int Audio::CategoryVolume(std::string_view category) {
     return it == s.categories.end() ? 100 : it->second;
 }
 
+int Audio::PrepareEverySound() {
+    State& s = S();
+    if (!s.initialised)
+        Init();
+    // Folders nest a level or two; the bound keeps a looping mount from running away.
+    constexpr int kMaxDepth = 4;
+    int read = 0;
+    const std::function<void(const std::string&, int)> walk = [&](const std::string& folder,
+                                                                  int depth) {
+        for (const std::string& entry : Resources::List("sounds" + folder)) {
+            const std::string name = folder.empty() ? entry : folder.substr(1) + "/" + entry;
+            const auto dot = entry.rfind('.');
+            if (dot == std::string::npos) {
+                if (depth < kMaxDepth)
+                    walk(folder + "/" + entry, depth + 1);
+                continue;
+            }
+            const std::string extension = entry.substr(dot);
+            if (extension != ".ogg" && extension != ".wav")
+                continue;
+            // Sounds are played by their names without the extension.
+            const std::string key = name.substr(0, name.size() - extension.size());
+            if (!s.clips.count(key) && Clip(key))
+                ++read;
+        }
+    };
+    walk("", 0);
+    return read;
+}
+
 Audio::SoundId Audio::PlaySound(std::string_view name, std::string_view category, float volume) {
     State& s = S();
     if (!s.initialised)
         Init();
-    std::string key(name);
-    auto it = s.clips.find(key);
-    if (it == s.clips.end()) {
-        if (s.missing.count(key))
-            return 0;
-        // Reported once per name: a missing file must not flood the log every time it plays.
-        // Decoded aside, so that a sound's first play never holds up its frame.
-        auto clip = AudioDevice::Instance().LoadClip("sounds/" + key, true, true);
-        if (!clip) {
-            s.missing.insert(key);
-            return 0;
-        }
-        it = s.clips.emplace(key, std::move(clip)).first;
-    }
+    const std::shared_ptr<AudioClip> clip = Clip(std::string(name));
+    if (!clip)
+        return 0;
     PlayingSound sound;
     sound.id = s.nextId++;
     sound.category = std::string(category);
     sound.volume = std::clamp(volume, 0.0f, 1.0f);
-    sound.length = it->second->length;
-    sound.clip = it->second;
+    sound.length = clip->length;
+    sound.clip = clip;
     if (AudioDevice::Instance().IsOpen()) {
         if (sound.clip->Ready())
             StartChannel(sound);

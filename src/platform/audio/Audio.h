@@ -31,6 +31,9 @@ public:
     // when the event has no file.
     static SoundId PlaySound(std::string_view name, std::string_view category = "SoundEffect",
                              float volume = 1.0f);
+    // Reads (and starts decoding) every sound of the sound folder and of the folders in it, so
+    // that no sound's first play reads its file in the frame it plays in. The number read.
+    static int PrepareEverySound();
     static void StopSound(SoundId id);
     static bool IsSoundPlaying(SoundId id);
     static void StopAllSounds();

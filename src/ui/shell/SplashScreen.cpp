@@ -1,5 +1,6 @@
 #include "ui/shell/SplashScreen.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/base/Logger.h"
 #include "platform/motion/NodeTweens.h"
 #include "platform/prefab/JsonValues.h"
@@ -104,6 +105,8 @@ void SplashScreen::Begin() {
     // Then every other picture at its own size: the ones the screens pick by code (faces,
     // photos, notebook cards) would otherwise be made in the frame they first show in.
     Sprites::PrepareEverySvg();
+    // And every sound's file is read now, not in the frame it first plays in.
+    Audio::PrepareEverySound();
     // Timers belong to this view and are cancelled with it; none fires after it is gone.
     m_timers.push_back(Timers::After(kAdviceTime, [this] { ShowSplash(); }));
 }

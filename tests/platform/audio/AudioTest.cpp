@@ -17,8 +17,9 @@
 namespace fog {
 namespace {
 
-// Fixture root: sounds/beep.wav (0.5 s), sounds/broken.wav (not audio), data/sound/theme.wav
-// (2 s). Runs on the dummy audio driver; every state follows the manual frame clock.
+// Fixture root: sounds/beep.wav (0.5 s), sounds/effects/tick.wav (a copy of it),
+// sounds/broken.wav (not audio), data/sound/theme.wav (2 s). Runs on the dummy audio driver; every
+// state follows the manual frame clock.
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -92,6 +93,21 @@ TEST_F(AudioTest, MissingOrBrokenFilesGiveOneClearErrorAndNoSound) {
         EXPECT_EQ(log.Entries()[0].message.rfind("Sound sounds/broken.wav cannot be decoded", 0),
                   0u);
     }
+}
+
+// Every sound can be read ahead, by the name it is played by; a broken one is told of then,
+// once, and a later play of it tells nothing more.
+TEST_F(AudioTest, EverySoundCanBeReadAheadOnce) {
+    LogCapture log;
+    EXPECT_EQ(Audio::PrepareEverySound(), 2);  // beep, effects/tick
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].message.rfind("Sound sounds/broken.wav cannot be decoded", 0), 0u);
+    EXPECT_EQ(Audio::PrepareEverySound(), 0);
+    log.Clear();
+    EXPECT_NE(Audio::PlaySound("effects/tick"), 0u);
+    EXPECT_NE(Audio::PlaySound("beep"), 0u);
+    EXPECT_EQ(Audio::PlaySound("broken"), 0u);
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST_F(AudioTest, MusicSourcePlaysOnceOrLoopsByTheFrameClock) {
