@@ -156,7 +156,8 @@ bool Renderer::QuadVisible(const SDL_FPoint* p) const {
 
 void Renderer::DrawRegion(const TextureRegion& region, const Affine2& m, const Rect& local,
                           Color color) {
-    if (!region || color.a <= 0.0f)
+    // An alpha too small for a byte draws nothing, however large the picture.
+    if (!region || ToByte(color.a) == 0)
         return;
     SDL_FPoint p[4];
     Corners(m, local, p);
@@ -196,13 +197,13 @@ void Renderer::DrawRegion(const TextureRegion& region, const Affine2& m, const R
                 return;
             }
             // Until it has a copy of its own (the first frame it shows, every step of a fade or
-            // a size tween), a translucent picture shown unflipped and untinted is blended from
-            // its copy as it is, faded and scaled to the nearest pixel on the way: SDL's own
-            // blend of it, scaled or faded, is several times slower. So is an opaque one scaled
-            // at full alpha, which SDL scales through fresh surfaces in its own pixel order.
+            // a size tween), a picture shown unflipped and untinted is blended from its copy as
+            // it is, faded and scaled to the nearest pixel on the way: SDL's own blend of it,
+            // scaled or faded, is several times slower, and SDL scales an opaque one through
+            // fresh surfaces.
             const bool scaled = width != region.source.w || height != region.source.h;
-            if (direct && (!opaque || c.a == 255) && flip == SDL_FLIP_NONE && c.r == 255 &&
-                c.g == 255 && c.b == 255 && (scaled || c.a < 255)) {
+            if (direct && flip == SDL_FLIP_NONE && c.r == 255 && c.g == 255 && c.b == 255 &&
+                (scaled || c.a < 255)) {
                 if (const BakedCopies::Copy* plain = m_baked->Find(request.AsItIs(), true)) {
                     BlendScaledPixels(*direct, plain->pixels.data(), plain->width, plain->height,
                                       static_cast<int>(dst.x), static_cast<int>(dst.y), width,
@@ -229,7 +230,7 @@ void Renderer::DrawRegion(const TextureRegion& region, const Affine2& m, const R
 
 void Renderer::DrawRegionUv(const TextureRegion& region, const Affine2& m, const Rect& local,
                             const Vector2 uv[4], Color color) {
-    if (!region || color.a <= 0.0f)
+    if (!region || ToByte(color.a) == 0)
         return;
     SDL_FPoint p[4];
     Corners(m, local, p);

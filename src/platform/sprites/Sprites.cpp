@@ -155,7 +155,13 @@ SDL_Texture* MakeTexture(SDL_Surface* surface) {
     State& s = S();
     if (!s.renderer || !surface)
         return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(s.renderer, surface);
+    // In the frame's own pixel order, so that drawing it converts nothing (the rasteriser and
+    // the image decoder hand out theirs).
+    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? nullptr
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(s.renderer, argb ? argb : surface);
+    SDL_FreeSurface(argb);
     if (!t) {
         Logger::Error(kTag, "Sprite texture cannot be created: {0}", SDL_GetError());
         return nullptr;
