@@ -155,8 +155,8 @@ SDL_Texture* MakeTexture(SDL_Surface* surface) {
     State& s = S();
     if (!s.renderer || !surface)
         return nullptr;
-    // In the frame's own pixel order, so that drawing it converts nothing (the rasteriser and
-    // the image decoder hand out theirs).
+    // In the frame's own pixel order, so that drawing it converts nothing (pictures made at run
+    // time may come in another).
     SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
                             ? nullptr
                             : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -232,6 +232,15 @@ SDL_Surface* LoadSurface(const void* bytes, std::size_t size, int width = 0, int
     SDL_Surface* surface =
         (width > 0 || height > 0) ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
+    // Turned into the frame's pixel order here, on the thread that decodes, so that neither
+    // making its texture nor drawing it converts anything.
+    if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb) {
+            SDL_FreeSurface(surface);
+            surface = argb;
+        }
+    }
     return surface;
 }
 
@@ -637,7 +646,7 @@ void Sprites::PrepareSvg(std::string_view nameView, Vector2 drawSize) {
     s.pendingSvg.emplace(plan->key, std::move(pending));
 }
 
-int Sprites::PrepareEverySvg() {
+int Sprites::PrepareEverySvg(std::string_view prefix, Vector2 drawSize) {
     constexpr std::string_view kSvg = ".svg";
     // Folders nest a few levels at most; the bound keeps a looping mount from running away.
     constexpr int kMaxDepth = 4;
@@ -650,8 +659,10 @@ int Sprites::PrepareEverySvg() {
             const std::string name = folder + entry;
             if (name.size() > kSvg.size() &&
                 name.compare(name.size() - kSvg.size(), kSvg.size(), kSvg) == 0) {
+                if (name.rfind(prefix, 0) != 0)
+                    continue;
                 const std::size_t before = S().pendingSvg.size();
-                PrepareSvg(name.substr(0, name.size() - kSvg.size()), {});
+                PrepareSvg(name.substr(0, name.size() - kSvg.size()), drawSize);
                 asked += S().pendingSvg.size() > before ? 1 : 0;
             } else if (entry.find('.') == std::string::npos && depth < kMaxDepth) {
                 walk(name + "/", depth + 1);

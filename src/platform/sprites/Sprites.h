@@ -59,10 +59,11 @@ public:
     // Starts rasterising an SVG sprite for drawing at `drawSize` (as Get would) on a worker
     // thread; nothing when it is no SVG or that raster is made or being made already.
     static void PrepareSvg(std::string_view name, Vector2 drawSize);
-    // Starts rasterising every SVG sprite (in the sprite folder and the folders inside it) at
-    // its own size, after what is being made already: the pictures screens pick by code (a
-    // contact's face, an item's photo) are then made before they first show. The number asked.
-    static int PrepareEverySvg();
+    // Starts rasterising every SVG sprite whose name starts with `prefix` (in the sprite folder
+    // and the folders inside it) for drawing at `drawSize` (0 × 0: its own size), after what is
+    // being made already: the pictures screens pick by code (a contact's face, an item's photo)
+    // are then made before they first show. The number asked for.
+    static int PrepareEverySvg(std::string_view prefix = {}, Vector2 drawSize = {});
     // The raster of an SVG sprite for drawing at `drawSize` that Get would make, as a job any
     // thread may run (the surface it returns is the runner's); empty when it is no SVG.
     static SurfaceMaker SvgRaster(std::string_view name, Vector2 drawSize);

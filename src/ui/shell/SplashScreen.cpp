@@ -94,12 +94,17 @@ void SplashScreen::Begin() {
     TemplatePictures::Prepare(kTemplate, canvas, TemplatePictures::Subtrees::All);
     if (const nlohmann::json* ahead = bind.Value("PicturesAhead"); ahead && ahead->is_array()) {
         for (const auto& entry : *ahead) {
-            const std::string path = entry.is_object() ? JsonValues::Str(entry, "template") : "";
-            const auto in = entry.is_object() && entry.contains("in")
-                                ? JsonValues::Vec2(entry["in"])
-                                : std::nullopt;
+            if (!entry.is_object())
+                continue;
+            const std::string path = JsonValues::Str(entry, "template");
+            const auto in = entry.contains("in") ? JsonValues::Vec2(entry["in"]) : std::nullopt;
             if (!path.empty())
                 TemplatePictures::Prepare(path, in.value_or(canvas));
+            // Pictures screens pick by code, by the start of their names, at a size they show at.
+            const auto size =
+                entry.contains("size") ? JsonValues::Vec2(entry["size"]) : std::nullopt;
+            if (entry.contains("sprites") && size)
+                Sprites::PrepareEverySvg(JsonValues::Str(entry, "sprites"), *size);
         }
     }
     // Then every other picture at its own size: the ones the screens pick by code (faces,

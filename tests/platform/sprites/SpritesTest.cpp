@@ -295,15 +295,20 @@ TEST_F(SpritesTest, PicturesMadeAheadAreTakenNotMadeAgain) {
     EXPECT_EQ(log.Lines(), std::vector<std::string>{"SYSTEM: Sprite never cannot be made"});
 }
 
-// Every SVG of the folder and of the folders in it can be made ahead at its own size, once.
-TEST_F(SpritesTest, EverySvgCanBeMadeAheadAtItsOwnSize) {
+// Every SVG of the folder and of the folders in it can be made ahead at its own size, or those
+// of a name at another size, once.
+TEST_F(SpritesTest, EverySvgCanBeMadeAheadAtItsOwnSizeOrAnother) {
     ASSERT_NE(Sprites::Get("dot"), nullptr);   // made already: not asked for again
     EXPECT_EQ(Sprites::PrepareEverySvg(), 3);  // fade, panel, icons/ring
     EXPECT_EQ(Sprites::PrepareEverySvg(), 0);
+    EXPECT_EQ(Sprites::PrepareEverySvg("icons/", {32, 32}), 1);
     const int onDemand = Sprites::RastersMadeOnDemand();
     for (const char* name : {"dot", "fade", "panel", "icons/ring"})
         EXPECT_NE(Sprites::Get(name), nullptr) << name;
+    EXPECT_NE(Sprites::Get("icons/ring", {32, 32}), nullptr);
     EXPECT_EQ(Sprites::RastersMadeOnDemand(), onDemand);
+    EXPECT_NE(Sprites::Get("dot", {32, 16}), nullptr);
+    EXPECT_EQ(Sprites::RastersMadeOnDemand(), onDemand + 1);
 }
 
 TEST_F(SpritesTest, RuntimeSpritesAreFoundByName) {
