@@ -14,10 +14,6 @@ namespace {
 
 using GameEventManagerTest = RulesTest;
 
-std::string Id(int dsid) {
-    return std::to_string(dsid);
-}
-
 const AIDsEvent* Scheduled(int dsid) {
     for (const AIDsEvent& e :
          GameplayManager::Instance()->State().Event.WaitToTriggerAIDsEventList.list) {

@@ -20,10 +20,6 @@
 namespace fog::test {
 namespace {
 
-std::string Id(int dsid) {
-    return std::to_string(dsid);
-}
-
 GameplayManager& Instance() {
     return *GameplayManager::Instance();
 }

@@ -8,15 +8,20 @@
 
 #include "content/DialogSheetData.h"
 #include "content/DsBaseInfo.h"
-#include "rules/GameplayManager.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/LogCapture.h"
 #include "platform/base/Messenger.h"
+#include "rules/GameplayManager.h"
 #include "rules/IChatInterface.h"
 #include "rules/IGuideWindow.h"
 #include "rules/IUIRoot.h"
 
 namespace fog::test {
+
+// A sheet's id as the events and the log write it.
+inline std::string Id(int dsid) {
+    return std::to_string(dsid);
+}
 
 // Records every named event of the game with its arguments, in broadcast order
 // ("MSG_DS_START 131329"). Made before the gameplay manager, so an event is recorded before

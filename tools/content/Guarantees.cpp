@@ -12,9 +12,6 @@ namespace fog::content {
 
 namespace {
 
-constexpr int kFirstArticle = 1001;
-constexpr int kPreviewArticle = 4012;
-
 Guarantees::Facts Intersect(const Guarantees::Facts& a, const Guarantees::Facts& b) {
     Guarantees::Facts out;
     std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::inserter(out, out.end()));

@@ -5,13 +5,6 @@
 
 namespace fog::content {
 
-namespace {
-
-constexpr int kFirstArticle = 1001;
-constexpr int kPreviewArticle = 4012;
-
-}  // namespace
-
 OptimisticPlay OptimisticPlay::Run(const StoryModel& model, int pending,
                                    const std::unordered_set<int>& never) {
     OptimisticPlay p;

@@ -23,8 +23,6 @@ namespace fog::content {
 
 namespace {
 
-constexpr int kFirstArticle = 1001;
-constexpr int kPreviewArticle = 4012;
 constexpr double kDay = 24 * 3600;
 
 using Part = PaceSimulator::Part;

@@ -19,8 +19,6 @@ namespace fog::content {
 
 namespace {
 
-constexpr int kFirstArticle = 1001;
-constexpr int kPreviewArticle = 4012;
 constexpr int kGuideSteps = 20;
 
 }  // namespace

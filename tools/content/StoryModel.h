@@ -23,6 +23,9 @@ constexpr std::size_t kEvidenceCards = 5;
 // The affinity threshold of a character's sheet written without 'affinity': lower than any
 // affinity a character can have, so the game schedules it whatever the player did.
 constexpr int kNoAffinityGate = -32768;
+// The article a new game opens with, and the preview article that finishing it unlocks.
+constexpr int kFirstArticle = 1001;
+constexpr int kPreviewArticle = 4012;
 
 // Where something was written: the file as the writer names it, 1-based line and column
 // (columns count characters, not bytes).

@@ -13,7 +13,7 @@ namespace {
 // The piece the mixer's music stream plays, or nullptr.
 MusicStream* g_heard = nullptr;
 
-int MixVolume(float volume01) {
+int MusicMixVolume(float volume01) {
     return static_cast<int>(std::lround(std::clamp(volume01, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
@@ -43,7 +43,7 @@ MusicStream::~MusicStream() {
 
 void MusicStream::Play(bool loop, float volume) {
     // Set before the start, so the first mixed samples already have it (a fade-in from 0).
-    Mix_VolumeMusic(MixVolume(volume));
+    Mix_VolumeMusic(MusicMixVolume(volume));
     // Never faded out by the mixer itself (our fades set the volume), so this never waits.
     if (Mix_PlayMusic(m_music, loop ? -1 : 0) == 0) {
         g_heard = this;
@@ -61,7 +61,7 @@ void MusicStream::Stop() {
 
 void MusicStream::SetVolume(float volume) {
     if (g_heard == this)
-        Mix_VolumeMusic(MixVolume(volume));
+        Mix_VolumeMusic(MusicMixVolume(volume));
 }
 
 bool MusicStream::IsHeard() const {

@@ -25,7 +25,7 @@ std::map<std::string, Channel, std::less<>>& Channels() {
     return channels;
 }
 
-Messenger::ListenerId g_nextId = 1;
+Messenger::ListenerId g_nextListenerId = 1;
 
 }  // namespace
 
@@ -42,7 +42,7 @@ Messenger::ListenerId Messenger::Add(std::string_view name, std::type_index type
                       std::string(name), it->second.typeName, typeName);
         return kRefused;
     }
-    const ListenerId id = g_nextId++;
+    const ListenerId id = g_nextListenerId++;
     it->second.listeners.push_back({id, std::move(callback), std::make_shared<bool>(true)});
     return id;
 }
@@ -50,7 +50,8 @@ Messenger::ListenerId Messenger::Add(std::string_view name, std::type_index type
 void Messenger::RemoveListener(std::string_view name, ListenerId id) {
     auto& channels = Channels();
     auto it = channels.find(name);
-    if (it == channels.end()) return;
+    if (it == channels.end())
+        return;
     auto& listeners = it->second.listeners;
     for (auto l = listeners.begin(); l != listeners.end(); ++l) {
         if (l->id == id) {
@@ -59,24 +60,30 @@ void Messenger::RemoveListener(std::string_view name, ListenerId id) {
             break;
         }
     }
-    if (listeners.empty()) channels.erase(it);
+    if (listeners.empty())
+        channels.erase(it);
 }
 
 std::vector<Messenger::Live> Messenger::Snapshot(std::string_view name, std::type_index type) {
     std::vector<Live> live;
     auto& channels = Channels();
     auto it = channels.find(name);
-    if (it == channels.end() || it->second.type != type) return live;
+    if (it == channels.end() || it->second.type != type)
+        return live;
     live.reserve(it->second.listeners.size());
-    for (const auto& l : it->second.listeners) live.push_back({l.callback, l.alive});
+    for (const auto& l : it->second.listeners)
+        live.push_back({l.callback, l.alive});
     return live;
 }
 
-bool Messenger::HasListeners(std::string_view name) { return Channels().count(name) > 0; }
+bool Messenger::HasListeners(std::string_view name) {
+    return Channels().count(name) > 0;
+}
 
 void Messenger::Clear() {
     for (auto& [name, channel] : Channels()) {
-        for (auto& l : channel.listeners) *l.alive = false;
+        for (auto& l : channel.listeners)
+            *l.alive = false;
     }
     Channels().clear();
 }

@@ -21,7 +21,7 @@ std::vector<Call>& Queue() {
     return queue;
 }
 
-Timers::TimerId g_nextId = 1;
+Timers::TimerId g_nextTimerId = 1;
 
 double Now(TimeKind kind) {
     return kind == TimeKind::Scaled ? FrameTime::Time() : FrameTime::UnscaledTime();
@@ -30,7 +30,7 @@ double Now(TimeKind kind) {
 }  // namespace
 
 Timers::TimerId Timers::After(double seconds, std::function<void()> callback, TimeKind kind) {
-    const TimerId id = g_nextId++;
+    const TimerId id = g_nextTimerId++;
     Queue().push_back({id, kind, Now(kind) + std::max(0.0, seconds), std::move(callback)});
     return id;
 }
@@ -43,26 +43,32 @@ void Timers::Cancel(TimerId id) {
 
 void Timers::Tick() {
     // Only calls that existed when the tick began may run in it.
-    const TimerId lastExisting = g_nextId - 1;
+    const TimerId lastExisting = g_nextTimerId - 1;
     while (true) {
         auto& q = Queue();
         auto best = q.end();
         for (auto it = q.begin(); it != q.end(); ++it) {
-            if (it->id > lastExisting || it->due > Now(it->kind)) continue;
+            if (it->id > lastExisting || it->due > Now(it->kind))
+                continue;
             if (best == q.end() || it->due < best->due ||
                 (it->due == best->due && it->id < best->id)) {
                 best = it;
             }
         }
-        if (best == q.end()) return;
+        if (best == q.end())
+            return;
         auto callback = std::move(best->callback);
         q.erase(best);
         callback();
     }
 }
 
-std::size_t Timers::Pending() { return Queue().size(); }
+std::size_t Timers::Pending() {
+    return Queue().size();
+}
 
-void Timers::Clear() { Queue().clear(); }
+void Timers::Clear() {
+    Queue().clear();
+}
 
 }  // namespace fog

@@ -11,7 +11,7 @@ namespace fog {
 
 namespace {
 
-Uint8 ToByte(float v) {
+Uint8 ColourByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
@@ -67,8 +67,8 @@ SDL_Surface* FlatPicture::Compose(SDL_Renderer* renderer, const TextureRegion& p
     SDL_RenderGetClipRect(renderer, &clip);
     const bool clipped = SDL_RenderIsClipEnabled(renderer);
     SDL_SetRenderTarget(renderer, target);
-    SDL_SetRenderDrawColor(renderer, ToByte(background.r), ToByte(background.g),
-                           ToByte(background.b), 255);
+    SDL_SetRenderDrawColor(renderer, ColourByte(background.r), ColourByte(background.g),
+                           ColourByte(background.b), 255);
     SDL_RenderClear(renderer);
     SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(picture.texture, 255);

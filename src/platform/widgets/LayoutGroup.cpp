@@ -13,7 +13,7 @@ namespace {
 Axis ToAxis(int axis) {
     return axis == 0 ? Axis::Horizontal : Axis::Vertical;
 }
-float Get(Vector2 v, int axis) {
+float OnAxis(Vector2 v, int axis) {
     return axis == 0 ? v.x : v.y;
 }
 
@@ -86,7 +86,7 @@ void LayoutGroup::ChildSizes(Node& child, int axis, float& min, float& preferred
         preferred = LayoutUtility::PreferredSize(child, ToAxis(axis));
         flexible = LayoutUtility::FlexibleSize(child, ToAxis(axis));
     } else {
-        min = preferred = Get(child.Rect().SizeDelta(), axis);
+        min = preferred = OnAxis(child.Rect().SizeDelta(), axis);
         flexible = 0;
     }
     if (m_forceExpand[axis])
@@ -130,7 +130,7 @@ float LayoutGroup::StartOffset(int axis, float requiredWithoutPadding) const {
     const float pad =
         axis == 0 ? m_padding.left + m_padding.right : m_padding.top + m_padding.bottom;
     const float required = requiredWithoutPadding + pad;
-    const float available = Get(Rect().Size(), axis);
+    const float available = OnAxis(Rect().Size(), axis);
     const float surplus = available - required;
     return (axis == 0 ? m_padding.left : m_padding.top) + surplus * AlignmentOnAxis(axis);
 }
@@ -144,7 +144,7 @@ void LayoutGroup::SetChildAlongAxis(Node& child, int axis, float pos, float size
         (axis == 0 ? sd.x : sd.y) = size;
         r.SetSizeDelta(sd);
     } else {
-        size = Get(sd, axis);
+        size = OnAxis(sd, axis);
     }
     Vector2 p = r.AnchoredPosition();
     if (axis == 0) {
@@ -156,7 +156,7 @@ void LayoutGroup::SetChildAlongAxis(Node& child, int axis, float pos, float size
 }
 
 void LayoutGroup::SetChildrenAlongAxis(int axis) {
-    const float size = Get(Rect().Size(), axis);
+    const float size = OnAxis(Rect().Size(), axis);
     const bool alongOther = m_vertical ^ (axis == 1);
     const auto children = LayoutChildren();
     const float pad =
@@ -172,7 +172,7 @@ void LayoutGroup::SetChildrenAlongAxis(int axis) {
                 SetChildAlongAxis(*child, axis, start, required, true);
             } else {
                 const float offsetInCell =
-                    (required - Get(child->Rect().SizeDelta(), axis)) * AlignmentOnAxis(axis);
+                    (required - OnAxis(child->Rect().SizeDelta(), axis)) * AlignmentOnAxis(axis);
                 SetChildAlongAxis(*child, axis, start + offsetInCell, 0, false);
             }
         }
@@ -202,7 +202,7 @@ void LayoutGroup::SetChildrenAlongAxis(int axis) {
             SetChildAlongAxis(*child, axis, pos, childSize, true);
         } else {
             const float offsetInCell =
-                (childSize - Get(child->Rect().SizeDelta(), axis)) * AlignmentOnAxis(axis);
+                (childSize - OnAxis(child->Rect().SizeDelta(), axis)) * AlignmentOnAxis(axis);
             SetChildAlongAxis(*child, axis, pos + offsetInCell, 0, false);
         }
         pos += childSize + m_spacing;

@@ -32,7 +32,7 @@ constexpr const char* kScanSound = "Ball-Explosion";
 constexpr const char* kTipSound = "ThinkTipBtn";
 constexpr float kRevealScroll = 2.0f;
 
-GameplayManager& Gm() {
+GameplayManager& Gameplay() {
     return *GameplayManager::Instance();
 }
 
@@ -53,7 +53,7 @@ void StoryArticleView::OnSmallThinkBtnClick() {
         m_opState = OperationState::Reading;
         return;
     }
-    if (!Gm().PlayerMgr->IsSmallThinkOk())
+    if (!Gameplay().PlayerMgr->IsSmallThinkOk())
         return;
     SetUnlessRecovering(m_samllThink, StoryThinkTool::State::On);
     SetUnlessRecovering(m_bigThink, StoryThinkTool::State::Standby);
@@ -73,7 +73,7 @@ void StoryArticleView::OnBigThinkBtnClick() {
 }
 
 void StoryArticleView::OnTipThinkBtnClick() {
-    if (Gm().PlayerMgr->UseTipThink())
+    if (Gameplay().PlayerMgr->UseTipThink())
         FinHideItem();
 }
 
@@ -99,7 +99,7 @@ Vector3 StoryArticleView::PointerWorld() const {
 void StoryArticleView::UseSmallThink(const Vector3& world) {
     SetUnlessRecovering(m_samllThink, StoryThinkTool::State::Standby);
     m_opState = OperationState::Reading;
-    GameplayManager& gm = Gm();
+    GameplayManager& gm = Gameplay();
     if (gm.PlayerMgr->UseSmallThink()) {
         const float lines = gm.GameplayConfig.ScanLines();
         if (m_scanEffect) {
@@ -120,7 +120,7 @@ void StoryArticleView::UseSmallThink(const Vector3& world) {
 void StoryArticleView::UseBigThink() {
     SetUnlessRecovering(m_bigThink, StoryThinkTool::State::Standby);
     m_opState = OperationState::Reading;
-    if (Gm().PlayerMgr->UseBigThink()) {
+    if (Gameplay().PlayerMgr->UseBigThink()) {
         if (m_links)
             StoryLinkUtilities::FindIntersectingStoryInRect(*m_links, m_textRect, m_helpIntList);
         if (m_scanEffect)
@@ -135,7 +135,7 @@ void StoryArticleView::ScanItemsAndTerms(const std::vector<int>& found) {
         return;
     // Each scan's event refreshes the reader; the list is read once, as it was at the call.
     const std::vector<int> links = found;
-    ItemStateManager& items = *Gm().ItemMgr;
+    ItemStateManager& items = *Gameplay().ItemMgr;
     for (int index : links) {
         if (index < 0 || index >= m_links->storyInfoCount)
             continue;
@@ -191,11 +191,11 @@ void StoryArticleView::OnItemScannedEffectBtnClick(int itemId) {
                 UIRoot::Instance()->ShowHideMask(false);
         });
     }
-    Gm().ItemMgr->CollectItem(itemId);
+    Gameplay().ItemMgr->CollectItem(itemId);
 }
 
 void StoryArticleView::FinHideItem() {
-    GameplayManager& gm = Gm();
+    GameplayManager& gm = Gameplay();
     const int id = gm.GetHideItemIdByChapterId(m_chapterId);
     if (id == 0)
         return;
