@@ -337,7 +337,9 @@ bool SoakRun::PlayLives() {
     if (m_options.baseline) {
         std::vector<std::string> argv = botArgs(m_options.work + "/baseline", 0);
         std::replace(argv.begin(), argv.end(), m_way, m_baselineWay);
-        argv.insert(argv.end(), {"--now", m_options.now});
+        // It opens as a player's game does, with the advice and the splash, which make the
+        // main screen's pictures ahead: its frames are a player's from the first.
+        argv.insert(argv.end(), {"--now", m_options.now, "--splash"});
         fs::create_directories(m_options.work + "/baseline");
         if (!baseline.Start(argv, "", baselineLog))
             return Fail("cannot start the uninterrupted playthrough: " + baseline.Error());
