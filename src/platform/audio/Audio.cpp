@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -129,29 +128,17 @@ int Audio::PrepareEverySound() {
     State& s = S();
     if (!s.initialised)
         Init();
-    // Folders nest a level or two; the bound keeps a looping mount from running away.
-    constexpr int kMaxDepth = 4;
     int read = 0;
-    const std::function<void(const std::string&, int)> walk = [&](const std::string& folder,
-                                                                  int depth) {
-        for (const std::string& entry : Resources::List("sounds" + folder)) {
-            const std::string name = folder.empty() ? entry : folder.substr(1) + "/" + entry;
-            const auto dot = entry.rfind('.');
-            if (dot == std::string::npos) {
-                if (depth < kMaxDepth)
-                    walk(folder + "/" + entry, depth + 1);
-                continue;
-            }
-            const std::string extension = entry.substr(dot);
-            if (extension != ".ogg" && extension != ".wav")
-                continue;
-            // Sounds are played by their names without the extension.
-            const std::string key = name.substr(0, name.size() - extension.size());
-            if (!s.clips.count(key) && Clip(key))
-                ++read;
-        }
-    };
-    walk("", 0);
+    for (const std::string& file : Resources::ListFiles("sounds")) {
+        const auto dot = file.rfind('.');
+        const std::string extension = dot == std::string::npos ? "" : file.substr(dot);
+        if (extension != ".ogg" && extension != ".wav")
+            continue;
+        // Sounds are played by their names without the extension.
+        const std::string key = file.substr(0, dot);
+        if (!s.clips.count(key) && Clip(key))
+            ++read;
+    }
     return read;
 }
 

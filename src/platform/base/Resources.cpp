@@ -129,4 +129,29 @@ std::vector<std::string> Resources::List(std::string_view folder) {
     return names;
 }
 
+std::vector<std::string> Resources::ListFiles(std::string_view folder) {
+    const auto join = [](const std::string& a, const std::string& b) {
+        return a.empty() ? b : a + "/" + b;
+    };
+    std::vector<std::string> files;
+    // Folders still to read, from `folder`; the mount follows no links, so none loops.
+    std::vector<std::string> folders{""};
+    while (!folders.empty()) {
+        const std::string inside = folders.back();
+        folders.pop_back();
+        const std::string path = join(std::string(folder), inside);
+        for (const std::string& entry : List(path)) {
+            PHYSFS_Stat stat{};
+            if (!PHYSFS_stat(join(path, entry).c_str(), &stat))
+                continue;
+            if (stat.filetype == PHYSFS_FILETYPE_DIRECTORY)
+                folders.push_back(join(inside, entry));
+            else
+                files.push_back(join(inside, entry));
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 }  // namespace fog

@@ -26,6 +26,9 @@ public:
     static bool Exists(std::string_view path);
     // Files and folders directly inside a folder of the root, sorted.
     static std::vector<std::string> List(std::string_view folder);
+    // Files inside a folder of the root and the folders in it, as paths from that folder
+    // ("chat/pin.svg"), sorted.
+    static std::vector<std::string> ListFiles(std::string_view folder);
 
     // Whether the path stays inside the root (no logging).
     static bool IsSafePath(std::string_view path);

@@ -628,15 +628,15 @@ void Sprites::Prepare(std::string_view nameView, Vector2 nativeSize, SurfaceMake
     s.pendingRegistered.emplace(std::move(name), std::move(pending));
 }
 
-void Sprites::PrepareSvg(std::string_view nameView, Vector2 drawSize) {
+bool Sprites::PrepareSvg(std::string_view nameView, Vector2 drawSize) {
     State& s = S();
     std::string name(nameView);
     if (!s.renderer || name.empty() || !Resources::IsSafePath(kFolder + name))
-        return;
+        return false;
     SvgSource* src = Svg(name);
     const auto plan = src ? PlanSvg(name, *src, drawSize) : std::nullopt;
     if (!plan || s.cache.count(plan->key) || s.pendingSvg.count(plan->key))
-        return;
+        return false;
     Pending pending;
     pending.order = ++s.pendingOrder;
     pending.surface = TheWorker().Run(
@@ -644,32 +644,21 @@ void Sprites::PrepareSvg(std::string_view nameView, Vector2 drawSize) {
     pending.name = name;
     pending.plan = *plan;
     s.pendingSvg.emplace(plan->key, std::move(pending));
+    return true;
 }
 
 int Sprites::PrepareEverySvg(std::string_view prefix, Vector2 drawSize) {
     constexpr std::string_view kSvg = ".svg";
-    // Folders nest a few levels at most; the bound keeps a looping mount from running away.
-    constexpr int kMaxDepth = 4;
+    std::string folder = kFolder;
+    folder.pop_back();  // the folder itself, without its closing slash
     int asked = 0;
-    const std::function<void(const std::string&, int)> walk = [&](const std::string& folder,
-                                                                  int depth) {
-        std::string path = kFolder + folder;
-        path.pop_back();  // the folder itself, without its closing slash
-        for (const std::string& entry : Resources::List(path)) {
-            const std::string name = folder + entry;
-            if (name.size() > kSvg.size() &&
-                name.compare(name.size() - kSvg.size(), kSvg.size(), kSvg) == 0) {
-                if (name.rfind(prefix, 0) != 0)
-                    continue;
-                const std::size_t before = S().pendingSvg.size();
-                PrepareSvg(name.substr(0, name.size() - kSvg.size()), drawSize);
-                asked += S().pendingSvg.size() > before ? 1 : 0;
-            } else if (entry.find('.') == std::string::npos && depth < kMaxDepth) {
-                walk(name + "/", depth + 1);
-            }
-        }
-    };
-    walk("", 0);
+    for (const std::string& file : Resources::ListFiles(folder)) {
+        if (file.rfind(prefix, 0) != 0 || file.size() <= kSvg.size() ||
+            file.compare(file.size() - kSvg.size(), kSvg.size(), kSvg) != 0)
+            continue;
+        if (PrepareSvg(file.substr(0, file.size() - kSvg.size()), drawSize))
+            ++asked;
+    }
     return asked;
 }
 

@@ -57,8 +57,8 @@ public:
     static void Prepare(std::string_view name, Vector2 nativeSize, SurfaceMaker make,
                         SurfaceFinisher finish = {});
     // Starts rasterising an SVG sprite for drawing at `drawSize` (as Get would) on a worker
-    // thread; nothing when it is no SVG or that raster is made or being made already.
-    static void PrepareSvg(std::string_view name, Vector2 drawSize);
+    // thread; nothing (false) when it is no SVG or that raster is made or being made already.
+    static bool PrepareSvg(std::string_view name, Vector2 drawSize);
     // Starts rasterising every SVG sprite whose name starts with `prefix` (in the sprite folder
     // and the folders inside it) for drawing at `drawSize` (0 × 0: its own size), after what is
     // being made already: the pictures screens pick by code (a contact's face, an item's photo)

@@ -33,6 +33,7 @@ TEST_F(ResourcesTest, ReadsFilesInsideTheRoot) {
     EXPECT_EQ(Resources::ReadText("data/item/items.json").value_or(""), "{}");
     EXPECT_TRUE(Resources::Exists("data/item/items.json"));
     EXPECT_EQ(Resources::List("data"), std::vector<std::string>{"item"});
+    EXPECT_EQ(Resources::ListFiles("data"), std::vector<std::string>{"item/items.json"});
     EXPECT_FALSE(Resources::ReadText("data/item/none.json"));
     // Dots inside a name are not a step up.
     EXPECT_TRUE(Resources::IsSafePath("data/a..b/c.json"));
